@@ -1,0 +1,18 @@
+#include "base/status.h"
+
+namespace quillrank {
+
+const std::string& Status::text() const {
+  static const std::string kNone;
+  return text_ ? *text_ : kNone;
+}
+
+Status Status::wrap(std::string_view context) const {
+  if (ok()) return *this;
+  std::string wrapped(context);
+  wrapped += ": ";
+  wrapped += *text_;
+  return Status(std::move(wrapped));
+}
+
+}  // namespace quillrank

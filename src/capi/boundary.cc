@@ -1,0 +1,31 @@
+#include "capi/boundary.h"
+
+#include <cstdint>
+#include <cstring>
+#include <unistd.h>
+
+namespace quillrank {
+
+void die(const char* text) noexcept {
+  // write(2) rather than stdio: nothing here may allocate or throw.
+  size_t length = std::strlen(text);
+  [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, text, length);
+  written = ::write(STDERR_FILENO, "\n", 1);
+  std::abort();
+}
+
+std::string copyText(const char* text) {
+  if (text == nullptr) return std::string();
+  return std::string(text);
+}
+
+char* resultText(std::string_view text) {
+  if (text.size() >= static_cast<size_t>(INT32_MAX)) die("string too large");
+  char* buffer = static_cast<char*>(std::malloc(text.size() + 1));
+  if (buffer == nullptr) die("runtime: C malloc failed");
+  if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  return buffer;
+}
+
+}  // namespace quillrank

@@ -1,0 +1,28 @@
+#!/bin/sh
+# The built library exports nothing but the 17 functions of the public header
+# and needs nothing at run time but the C library (the dynamic loader and, on
+# 32-bit ARM, libm come with it).
+set -eu
+readelf=$1
+library=$2
+allowed_exports=" HelloBM25 NewBM25Index AddDocument Search SetBM25Parameters CreateEnglishSmartTokenizer CreateSmartTokenizer TokenizeText BatchSearch GetMatches GetTermIDF GetAllTermIDFs GetTermIDFsSorted GetTermStats SaveIndex LoadIndex GetTokenizedDocuments "
+status=0
+
+needed=$("$readelf" -d "$library" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for lib in $needed; do
+  case "$lib" in
+    libc.so.*|ld-linux*.so.*|libm.so.*) ;;
+    *) echo "needs a library beyond libc: $lib"; status=1 ;;
+  esac
+done
+
+# Defined symbols (section index not UND) that are global or weak and visible.
+exports=$("$readelf" --dyn-syms -W "$library" | awk '$5 != "LOCAL" && $7 != "UND" && $8 != "" && NR > 3 {print $8}' | sed 's/@.*//')
+for name in $exports; do
+  case "$allowed_exports" in
+    *" $name "*) ;;
+    *) echo "exports a symbol beyond the public header: $name"; status=1 ;;
+  esac
+done
+[ -n "$exports" ] || { echo "exports nothing"; status=1; }
+exit $status
