@@ -1,0 +1,44 @@
+// How a record type declares its JSON form: its fields in declaration order,
+// each with its key and whether it is left out when empty. The JSON writer
+// and reader both work from these declarations, so a new record is a few
+// declarative lines:
+//
+//   template <> struct JsonRecord<SearchResult> {
+//     static constexpr auto fields = std::make_tuple(
+//         jsonField("DocID", &SearchResult::DocID),
+//         jsonField("Score", &SearchResult::Score));
+//   };
+//
+// C++ types stand for the JSON kinds: std::string a text, int32_t an int,
+// double a double, bool a bool, std::vector<T> a present list,
+// std::optional<std::vector<T>> a list that may be absent (null),
+// std::optional<R> of a record R a reference that may be absent, a record a
+// record, and a map from std::string to int32_t a map with text keys.
+#pragma once
+
+#include <string_view>
+#include <tuple>
+
+namespace quillrank {
+
+template <class Record, class Member>
+struct JsonField {
+  std::string_view key;
+  Member Record::*member;
+  bool omitWhenEmpty;
+};
+
+template <class Record, class Member>
+constexpr JsonField<Record, Member> jsonField(std::string_view key, Member Record::*member,
+                                              bool omitWhenEmpty = false) {
+  return {key, member, omitWhenEmpty};
+}
+
+// Specialised for every record type with a `fields` tuple of JsonField.
+template <class T>
+struct JsonRecord;
+
+template <class T>
+concept IsJsonRecord = requires { JsonRecord<T>::fields; };
+
+}  // namespace quillrank

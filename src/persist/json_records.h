@@ -1,0 +1,60 @@
+// The JSON forms of the index's records: keys are the field names, in
+// declaration order.
+#pragma once
+
+#include "index/records.h"
+#include "persist/json_record.h"
+
+namespace quillrank {
+
+template <>
+struct JsonRecord<BM25Params> {
+  static constexpr auto fields = std::make_tuple(jsonField("K1", &BM25Params::K1),
+                                                 jsonField("B", &BM25Params::B),
+                                                 jsonField("Epsilon", &BM25Params::Epsilon));
+};
+
+template <>
+struct JsonRecord<SearchResult> {
+  static constexpr auto fields = std::make_tuple(jsonField("DocID", &SearchResult::DocID),
+                                                 jsonField("Score", &SearchResult::Score));
+};
+
+template <>
+struct JsonRecord<BatchSearchResult> {
+  static constexpr auto fields =
+      std::make_tuple(jsonField("Query", &BatchSearchResult::Query),
+                      jsonField("Results", &BatchSearchResult::Results));
+};
+
+template <>
+struct JsonRecord<TermIDFPair> {
+  static constexpr auto fields = std::make_tuple(jsonField("Term", &TermIDFPair::Term),
+                                                 jsonField("IDF", &TermIDFPair::IDF),
+                                                 jsonField("DocCount", &TermIDFPair::DocCount));
+};
+
+template <>
+struct JsonRecord<TermMatch> {
+  static constexpr auto fields = std::make_tuple(jsonField("Term", &TermMatch::Term),
+                                                 jsonField("Frequency", &TermMatch::Frequency),
+                                                 jsonField("Position", &TermMatch::Position));
+};
+
+template <>
+struct JsonRecord<TermEntry> {
+  static constexpr auto fields = std::make_tuple(
+      jsonField("Term", &TermEntry::Term), jsonField("DocCount", &TermEntry::DocCount),
+      jsonField("DocIDs", &TermEntry::DocIDs), jsonField("TermCounts", &TermEntry::TermCounts),
+      jsonField("IDF", &TermEntry::IDF));
+};
+
+template <>
+struct JsonRecord<DocumentEntry> {
+  static constexpr auto fields = std::make_tuple(
+      jsonField("DocID", &DocumentEntry::DocID), jsonField("TotalTerms", &DocumentEntry::TotalTerms),
+      jsonField("UniqueTerms", &DocumentEntry::UniqueTerms),
+      jsonField("Terms", &DocumentEntry::Terms), jsonField("TermFreqs", &DocumentEntry::TermFreqs));
+};
+
+}  // namespace quillrank
