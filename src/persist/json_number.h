@@ -1,0 +1,21 @@
+// Doubles as JSON numbers: the shortest digits that read back to the same
+// double, laid out plainly for zero and for magnitudes from 1e-6 up to but
+// excluding 1e21, and in exponent form otherwise (1e-7, 1.5e-8, 1e-10,
+// 1e+21). Saved IDFs and scores must read back bit for bit, and a reader
+// must see the same text for the same double on every machine.
+#pragma once
+
+#include <cstddef>
+
+namespace quillrank {
+
+// The longest text formatNumber gives is 25 bytes ("-0.000001" and 16 more
+// digits); room for this many is always enough.
+inline constexpr std::size_t kMaxNumberTextLength = 32;
+
+// Writes the finite double `x` at `out`, which has room for
+// kMaxNumberTextLength bytes, and returns the end of the text. NaN and the
+// infinities have no JSON form: the caller must keep them away.
+char* formatNumber(char* out, double x);
+
+}  // namespace quillrank

@@ -1,0 +1,80 @@
+// The one JSON writer of the library: result texts for the host (compact) and
+// saved index files (indented). It writes straight into one growing text, so
+// a caller can stream a value of any size from its own tables, with no
+// document tree in between.
+//
+// The caller drives it with a well-nested sequence of calls, one value at
+// the top, a key before every member of an object:
+//
+//   JsonWriter writer = JsonWriter::compact();
+//   writer.beginObject();
+//   writer.key("DocID");
+//   writer.string("d1");
+//   writer.key("Score");
+//   writer.number(0.5);
+//   writer.endObject();
+//   Result<std::string> text = std::move(writer).finish();  // {"DocID":"d1","Score":0.5}
+//
+// A NaN or infinite number has no JSON form: the writer remembers it and
+// finish() then fails, so a caller never sees part of a text.
+//
+// A writer is used by one thread; separate writers share nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/status.h"
+
+namespace quillrank {
+
+class JsonWriter {
+ public:
+  // No white space outside strings.
+  static JsonWriter compact();
+  // One member or element per line; every line after the first starts with
+  // `prefix` and `indent` once per nesting level, a space follows each colon,
+  // empty containers stay "[]" and "{}", and no line break ends the text.
+  static JsonWriter indented(std::string_view prefix, std::string_view indent);
+
+  void beginObject();
+  void endObject();
+  void beginArray();
+  void endArray();
+  // The key of the next member of the current object.
+  void key(std::string_view name);
+  void string(std::string_view text);
+  void integer(int32_t value);
+  // A NaN or infinite value makes finish() fail.
+  void number(double value);
+  void boolean(bool value);
+  void null();
+
+  // The whole text, or the unsupported-value failure.
+  Result<std::string> finish() &&;
+
+ private:
+  // What the next value or key follows.
+  enum class Place : unsigned char { kFirst, kAfterValue, kAfterKey };
+
+  JsonWriter(bool indented, std::string_view prefix, std::string_view indent);
+  void beforeValue();
+  void open(char bracket);
+  void close(char bracket);
+  void lineBreak();
+
+  std::string text_;
+  bool indented_;
+  bool failed_ = false;
+  Place place_ = Place::kFirst;
+  std::size_t depth_ = 0;
+  std::string indent_;
+  // "\n", the prefix, then the indent once per level reached so far: a line
+  // break at depth d is the first 1 + prefix + d * indent bytes.
+  std::string lineStart_;
+  std::size_t prefixLength_;
+};
+
+}  // namespace quillrank

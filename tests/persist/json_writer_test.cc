@@ -1,0 +1,129 @@
+#include "persist/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace quillrank {
+namespace {
+
+// The same nested value for every layout: an object holding scalars, an
+// empty object, an empty array and a non-empty array of an array.
+void writeSample(JsonWriter& writer) {
+  writer.beginObject();
+  writer.key("text");
+  writer.string("a\"b");
+  writer.key("ints");
+  writer.beginArray();
+  writer.integer(0);
+  writer.integer(std::numeric_limits<int32_t>::min());
+  writer.integer(std::numeric_limits<int32_t>::max());
+  writer.endArray();
+  writer.key("none");
+  writer.beginObject();
+  writer.endObject();
+  writer.key("nested");
+  writer.beginArray();
+  writer.beginArray();
+  writer.endArray();
+  writer.beginArray();
+  writer.number(-0.0);
+  writer.boolean(true);
+  writer.boolean(false);
+  writer.null();
+  writer.endArray();
+  writer.endArray();
+  writer.endObject();
+}
+
+std::string finished(JsonWriter writer) {
+  Result<std::string> text = std::move(writer).finish();
+  EXPECT_TRUE(text.ok()) << text.status().text();
+  return text.ok() ? text.value() : "";
+}
+
+TEST(JsonWriter, WritesCompactTextWithoutWhiteSpace) {
+  JsonWriter writer = JsonWriter::compact();
+  writeSample(writer);
+  EXPECT_EQ(finished(std::move(writer)),
+            "{\"text\":\"a\\\"b\",\"ints\":[0,-2147483648,2147483647],\"none\":{},"
+            "\"nested\":[[],[-0,true,false,null]]}");
+}
+
+TEST(JsonWriter, IndentsOneMemberPerLineAndKeepsEmptyContainersOnTheirKeyLine) {
+  JsonWriter writer = JsonWriter::indented("", "  ");
+  writeSample(writer);
+  EXPECT_EQ(finished(std::move(writer)),
+            "{\n"
+            "  \"text\": \"a\\\"b\",\n"
+            "  \"ints\": [\n"
+            "    0,\n"
+            "    -2147483648,\n"
+            "    2147483647\n"
+            "  ],\n"
+            "  \"none\": {},\n"
+            "  \"nested\": [\n"
+            "    [],\n"
+            "    [\n"
+            "      -0,\n"
+            "      true,\n"
+            "      false,\n"
+            "      null\n"
+            "    ]\n"
+            "  ]\n"
+            "}");
+}
+
+TEST(JsonWriter, StartsEveryLineButTheFirstWithThePrefix) {
+  JsonWriter writer = JsonWriter::indented("> ", "\t");
+  writer.beginArray();
+  writer.string("line breaks\nstay escaped");
+  writer.beginObject();
+  writer.key("k");
+  writer.integer(1);
+  writer.endObject();
+  writer.endArray();
+  EXPECT_EQ(finished(std::move(writer)),
+            "[\n"
+            "> \t\"line breaks\\nstay escaped\",\n"
+            "> \t{\n"
+            "> \t\t\"k\": 1\n"
+            "> \t}\n"
+            "> ]");
+}
+
+TEST(JsonWriter, WritesATopLevelScalarOrEmptyContainerAlone) {
+  for (bool indented : {false, true}) {
+    JsonWriter number = indented ? JsonWriter::indented("P", "  ") : JsonWriter::compact();
+    number.number(2.5);
+    EXPECT_EQ(finished(std::move(number)), "2.5");
+    JsonWriter empty = indented ? JsonWriter::indented("P", "  ") : JsonWriter::compact();
+    empty.beginObject();
+    empty.endObject();
+    EXPECT_EQ(finished(std::move(empty)), "{}");
+  }
+}
+
+TEST(JsonWriter, FailsWithNoTextAfterANaNOrInfiniteNumber) {
+  for (double bad : {std::nan(""), -std::nan(""), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()}) {
+    for (bool indented : {false, true}) {
+      JsonWriter writer = indented ? JsonWriter::indented("", "  ") : JsonWriter::compact();
+      writer.beginArray();
+      writer.number(1);
+      writer.number(bad);
+      writer.number(2);
+      writer.endArray();
+      Result<std::string> text = std::move(writer).finish();
+      EXPECT_FALSE(text.ok()) << bad;
+      EXPECT_FALSE(text.status().text().empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillrank
