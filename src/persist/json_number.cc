@@ -7,67 +7,49 @@
 namespace quillrank {
 namespace {
 
-// The shortest round-trip digits of a non-zero double: x = d1.d2...dn times
-// 10 to the power `exponent`.
-struct ShortestDigits {
-  char digits[20];
-  int count;
-  int exponent;
-};
+// The standard library's shortest scientific text of a positive double is
+// "d", "d.ddd", then "e", a sign and at least two exponent digits. Both
+// layouts below rearrange that text where it stands.
 
-// Lays out the shortest digits in positional notation, for exponents from
-// -6 to 20. No exponent, no trailing zero after the point, no bare point.
-char* writePlain(char* out, const ShortestDigits& shortest) {
-  const char* digits = shortest.digits;
-  int count = shortest.count;
-  if (shortest.exponent < 0) {
-    int leadingZeros = -shortest.exponent - 1;
-    *out++ = '0';
-    *out++ = '.';
-    std::memset(out, '0', leadingZeros);
-    out += leadingZeros;
-    std::memcpy(out, digits, count);
-    return out + count;
+// Drops the leading zero of a one-digit negative exponent: "1e-07" becomes
+// "1e-7"; "1e-10" and "1e+21" stay.
+char* cleanExponent(char* end) {
+  if (end[-4] == 'e' && end[-3] == '-' && end[-2] == '0') {
+    end[-2] = end[-1];
+    return end - 1;
   }
-  int integerDigits = shortest.exponent + 1;
-  if (count <= integerDigits) {
-    std::memcpy(out, digits, count);
-    std::memset(out + count, '0', integerDigits - count);
-    return out + integerDigits;
-  }
-  std::memcpy(out, digits, integerDigits);
-  out += integerDigits;
-  *out++ = '.';
-  std::memcpy(out, digits + integerDigits, count - integerDigits);
-  return out + (count - integerDigits);
+  return end;
 }
 
-// `scientific` is the standard library's shortest scientific text of a
-// positive double: "d", "d.ddd", then "e", a sign and at least two exponent
-// digits.
-ShortestDigits parseScientific(const char* scientific, const char* end) {
-  ShortestDigits shortest{};
-  const char* at = scientific;
-  shortest.digits[shortest.count++] = *at++;
-  if (*at == '.') {
-    for (++at; *at != 'e'; ++at) shortest.digits[shortest.count++] = *at;
+// Rewrites the scientific text at [begin, end), whose exponent lies from -6
+// to 20 and so has exactly two digits, in positional notation with the same
+// digits: no exponent, no trailing zero after the point, no bare point.
+char* rewritePlain(char* begin, char* end) {
+  int exponent = (end[-2] - '0') * 10 + (end[-1] - '0');
+  if (end[-3] == '-') exponent = -exponent;
+  char* digitsEnd = end - 4;
+  int fractionDigits = digitsEnd - begin > 1 ? static_cast<int>(digitsEnd - begin) - 2 : 0;
+  if (exponent < 0) {
+    // "d.fff" becomes "0.", the zeros, "d" and "fff".
+    int zeros = -exponent - 1;
+    char first = begin[0];
+    std::memmove(begin + 3 + zeros, begin + 2, fractionDigits);
+    begin[2 + zeros] = first;
+    std::memset(begin + 2, '0', zeros);
+    begin[0] = '0';
+    begin[1] = '.';
+    return begin + 3 + zeros + fractionDigits;
   }
-  bool negativeExponent = at[1] == '-';
-  std::from_chars(at + 2, end, shortest.exponent);
-  if (negativeExponent) shortest.exponent = -shortest.exponent;
-  return shortest;
-}
-
-// Copies the standard library's exponent form, dropping the leading zero of
-// a one-digit negative exponent: "1e-07" becomes "1e-7", "1e-10" stays.
-char* writeExponent(char* out, const char* scientific, const char* end) {
-  std::size_t length = end - scientific;
-  std::memcpy(out, scientific, length);
-  if (length >= 4 && end[-4] == 'e' && end[-3] == '-' && end[-2] == '0') {
-    out[length - 2] = end[-1];
-    --length;
+  if (fractionDigits <= exponent) {
+    // All digits belong to the integer part, padded with zeros.
+    std::memmove(begin + 1, begin + 2, fractionDigits);
+    std::memset(begin + 1 + fractionDigits, '0', exponent - fractionDigits);
+    return begin + 1 + exponent;
   }
-  return out + length;
+  // The point moves right by `exponent` digits.
+  std::memmove(begin + 1, begin + 2, exponent);
+  begin[1 + exponent] = '.';
+  return digitsEnd;
 }
 
 }  // namespace
@@ -79,12 +61,11 @@ char* formatNumber(char* out, double x) {
     *out++ = '0';
     return out;
   }
-  char scientific[kMaxNumberTextLength];
-  const char* end = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
-                                  std::chars_format::scientific)
-                        .ptr;
-  if (magnitude < 1e-6 || magnitude >= 1e21) return writeExponent(out, scientific, end);
-  return writePlain(out, parseScientific(scientific, end));
+  char* end =
+      std::to_chars(out, out + kMaxNumberTextLength - 1, magnitude, std::chars_format::scientific)
+          .ptr;
+  if (magnitude < 1e-6 || magnitude >= 1e21) return cleanExponent(end);
+  return rewritePlain(out, end);
 }
 
 }  // namespace quillrank

@@ -1,13 +1,22 @@
 #include "persist/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "persist/json_escape.h"
 #include "persist/json_number.h"
 
 namespace quillrank {
+namespace {
+
+// A long text is escaped in pieces of this many bytes, so the room it needs
+// stays small however long the text is.
+constexpr std::size_t kTextPiece = 4096;
+
+}  // namespace
 
 JsonWriter JsonWriter::compact() { return JsonWriter(false, {}, {}); }
 
@@ -21,9 +30,18 @@ JsonWriter::JsonWriter(bool indented, std::string_view prefix, std::string_view 
   lineStart_.append(prefix);
 }
 
+void JsonWriter::grow(std::size_t size) {
+  buffer_.resize(std::max(2 * buffer_.size(), length_ + std::max<std::size_t>(size, 256)));
+}
+
+void JsonWriter::put(std::string_view bytes) {
+  std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+  length_ += bytes.size();
+}
+
 void JsonWriter::lineBreak() {
   if (!indented_) return;
-  text_.append(lineStart_, 0, 1 + prefixLength_ + depth_ * indent_.size());
+  put(std::string_view(lineStart_).substr(0, 1 + prefixLength_ + depth_ * indent_.size()));
 }
 
 void JsonWriter::beforeValue() {
@@ -31,7 +49,7 @@ void JsonWriter::beforeValue() {
     case Place::kAfterKey:
       break;
     case Place::kAfterValue:
-      text_.push_back(',');
+      put(',');
       lineBreak();
       break;
     case Place::kFirst:
@@ -45,7 +63,7 @@ void JsonWriter::beforeValue() {
 
 void JsonWriter::open(char bracket) {
   beforeValue();
-  text_.push_back(bracket);
+  put(bracket);
   ++depth_;
   if (indented_ && lineStart_.size() < 1 + prefixLength_ + depth_ * indent_.size()) {
     lineStart_.append(indent_);
@@ -55,9 +73,9 @@ void JsonWriter::open(char bracket) {
 
 void JsonWriter::close(char bracket) {
   --depth_;
-  // An empty container closes on its own line: "[]", "{}".
+  // An empty container closes at once: "[]", "{}".
   if (place_ != Place::kFirst) lineBreak();
-  text_.push_back(bracket);
+  put(bracket);
   place_ = Place::kAfterValue;
 }
 
@@ -67,22 +85,29 @@ void JsonWriter::beginArray() { open('['); }
 void JsonWriter::endArray() { close(']'); }
 
 void JsonWriter::key(std::string_view name) {
-  beforeValue();
-  appendJsonString(text_, name);
-  text_.push_back(':');
-  if (indented_) text_.push_back(' ');
+  string(name);
+  put(':');
+  if (indented_) put(' ');
   place_ = Place::kAfterKey;
 }
 
 void JsonWriter::string(std::string_view text) {
   beforeValue();
-  appendJsonString(text_, text);
+  put('"');
+  do {
+    std::size_t limit = std::min(text.size(), kTextPiece);
+    EscapedPiece piece = escapeJsonText(room(escapedRoom(limit)), text, limit);
+    advanceTo(piece.end);
+    text.remove_prefix(piece.consumed);
+  } while (!text.empty());
+  put('"');
 }
 
 void JsonWriter::integer(int32_t value) {
   beforeValue();
-  char digits[12];
-  text_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  constexpr std::size_t kMaxDigits = 11;  // "-2147483648"
+  char* out = room(kMaxDigits);
+  advanceTo(std::to_chars(out, out + kMaxDigits, value).ptr);
 }
 
 void JsonWriter::number(double value) {
@@ -91,23 +116,23 @@ void JsonWriter::number(double value) {
     failed_ = true;
     return;
   }
-  char digits[kMaxNumberTextLength];
-  text_.append(digits, formatNumber(digits, value));
+  advanceTo(formatNumber(room(kMaxNumberTextLength), value));
 }
 
 void JsonWriter::boolean(bool value) {
   beforeValue();
-  text_.append(value ? "true" : "false");
+  put(value ? "true" : "false");
 }
 
 void JsonWriter::null() {
   beforeValue();
-  text_.append("null");
+  put("null");
 }
 
 Result<std::string> JsonWriter::finish() && {
   if (failed_) return Status::failure("unsupported value: a NaN or infinite number");
-  return std::move(text_);
+  buffer_.resize(length_);
+  return std::move(buffer_);
 }
 
 }  // namespace quillrank

@@ -65,7 +65,24 @@ class JsonWriter {
   void close(char bracket);
   void lineBreak();
 
-  std::string text_;
+  // At least `size` writable bytes after the text; a write then advances
+  // length_ past what it wrote.
+  char* room(std::size_t size) {
+    if (buffer_.size() - length_ < size) grow(size);
+    return buffer_.data() + length_;
+  }
+  void grow(std::size_t size);
+  void put(char byte) {
+    *room(1) = byte;
+    ++length_;
+  }
+  void put(std::string_view bytes);
+  void advanceTo(const char* end) { length_ = end - buffer_.data(); }
+
+  // The text is buffer_'s first length_ bytes; the rest is room to write
+  // into, so a write is a plain store rather than a checked append.
+  std::string buffer_;
+  std::size_t length_ = 0;
   bool indented_;
   bool failed_ = false;
   Place place_ = Place::kFirst;

@@ -101,18 +101,18 @@ TEST(JsonWrite, WritesEveryRecordWithItsKeysInDeclaredOrder) {
   EXPECT_EQ(compact(DefaultBM25Params), "{\"K1\":1.2,\"B\":0.75,\"Epsilon\":0.25}");
   EXPECT_EQ(compact(TermEntry{"t", 1, std::vector<int32_t>{0}, std::vector<int32_t>{2}, 1e-7}),
             "{\"Term\":\"t\",\"DocCount\":1,\"DocIDs\":[0],\"TermCounts\":[2],\"IDF\":1e-7}");
-  EXPECT_EQ(compact(DocumentEntry{"d", 2, 1, std::vector<std::string>{"t"},
-                                  std::vector<int32_t>{2}}),
-            "{\"DocID\":\"d\",\"TotalTerms\":2,\"UniqueTerms\":1,\"Terms\":[\"t\"],"
-            "\"TermFreqs\":[2]}");
+  EXPECT_EQ(
+      compact(DocumentEntry{"d", 2, 1, std::vector<std::string>{"t"}, std::vector<int32_t>{2}}),
+      "{\"DocID\":\"d\",\"TotalTerms\":2,\"UniqueTerms\":1,\"Terms\":[\"t\"],"
+      "\"TermFreqs\":[2]}");
 }
 
 TEST(JsonWrite, TellsAbsentFromEmptyAtEveryDepth) {
   using TokenLists = std::optional<std::vector<std::optional<std::vector<std::string>>>>;
   EXPECT_EQ(compact(TokenLists()), "null");
   EXPECT_EQ(compact(TokenLists(std::in_place)), "[]");
-  EXPECT_EQ(compact(TokenLists({std::nullopt, std::vector<std::string>{},
-                                std::vector<std::string>{"a"}})),
+  EXPECT_EQ(compact(TokenLists(
+                {std::nullopt, std::vector<std::string>{}, std::vector<std::string>{"a"}})),
             "[null,[],[\"a\"]]");
 
   IndexData data = emptyIndexData();
@@ -219,8 +219,8 @@ TEST(JsonWrite, OmitsOnlyEmptyValuesOfEachKindAndNeverARecord) {
 TEST(JsonWrite, WritesMapKeysInUnsignedByteOrderWhateverTheMapOrder) {
   std::map<std::string, int32_t, std::greater<>> reversed{{"totalFreq", 7}, {"docCount", 2}};
   EXPECT_EQ(compact(reversed), "{\"docCount\":2,\"totalFreq\":7}");
-  std::unordered_map<std::string, int32_t> hashed{
-      {"\xC3\xA9", 1}, {"z", 2}, {"ab", 3}, {"a", 4}, {"", 5}, {"B", 6}};
+  std::unordered_map<std::string, int32_t> hashed{{"\xC3\xA9", 1}, {"z", 2}, {"ab", 3},
+                                                  {"a", 4},        {"", 5},  {"B", 6}};
   EXPECT_EQ(compact(hashed), "{\"\":5,\"B\":6,\"a\":4,\"ab\":3,\"z\":2,\"\xC3\xA9\":1}");
   EXPECT_EQ(indented(reversed), "{\n  \"docCount\": 2,\n  \"totalFreq\": 7\n}");
   EXPECT_EQ(compact(std::map<std::string, int32_t>{}), "{}");

@@ -108,6 +108,14 @@ TEST(JsonWriter, WritesATopLevelScalarOrEmptyContainerAlone) {
   }
 }
 
+TEST(JsonWriter, WritesALongTextWholeAcrossItsPieces) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "\xE2\x82\xAC";  // three bytes, so pieces end mid-sequence
+  JsonWriter writer = JsonWriter::compact();
+  writer.string(text + "\xE2\x82");
+  EXPECT_EQ(finished(std::move(writer)), "\"" + text + "\\ufffd\\ufffd\"");
+}
+
 TEST(JsonWriter, FailsWithNoTextAfterANaNOrInfiniteNumber) {
   for (double bad : {std::nan(""), -std::nan(""), std::numeric_limits<double>::infinity(),
                      -std::numeric_limits<double>::infinity()}) {
