@@ -35,16 +35,16 @@ TEST(JsonEscape, EscapesEveryByteBelowSpaceAndTheCharactersUnsafeInHtml) {
     char byte;
     const char* text;
   };
-  const Row special[] = {{'\b', "\"\\b\""},   {'\f', "\"\\f\""},    {'\n', "\"\\n\""},
-                            {'\r', "\"\\r\""},   {'\t', "\"\\t\""},    {'"', "\"\\\"\""},
-                            {'\\', "\"\\\\\""},  {'<', "\"\\u003c\""}, {'>', "\"\\u003e\""},
-                            {'&', "\"\\u0026\""}};
-  for (const Row& row : special) EXPECT_EQ(asJsonString({&row.byte, 1}), row.text) << row.byte;
+  const Row namedEscapes[] = {{'\b', "\"\\b\""},   {'\f', "\"\\f\""},    {'\n', "\"\\n\""},
+                              {'\r', "\"\\r\""},   {'\t', "\"\\t\""},    {'"', "\"\\\"\""},
+                              {'\\', "\"\\\\\""},  {'<', "\"\\u003c\""}, {'>', "\"\\u003e\""},
+                              {'&', "\"\\u0026\""}};
+  for (const Row& row : namedEscapes) EXPECT_EQ(asJsonString({&row.byte, 1}), row.text) << row.byte;
   for (int byte = 0; byte < 0x80; ++byte) {
     const char text[] = {static_cast<char>(byte)};
-    bool isSpecial = false;
-    for (const Row& row : special) isSpecial |= row.byte == byte;
-    if (isSpecial) continue;
+    bool named = false;
+    for (const Row& row : namedEscapes) named |= row.byte == byte;
+    if (named) continue;
     char expected[16];
     std::snprintf(expected, sizeof expected, byte < 0x20 ? "\"\\u%04x\"" : "\"%c\"", byte);
     EXPECT_EQ(asJsonString({text, 1}), expected) << byte;

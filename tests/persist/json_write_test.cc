@@ -68,21 +68,24 @@ IndexData emptyIndexData() {
   return data;
 }
 
+// The first seven lines of every indented index with the default parameters.
+const std::string kIndentedIndexHead =
+    "{\n"
+    "  \"version\": \"1.0\",\n"
+    "  \"params\": {\n"
+    "    \"K1\": 1.2,\n"
+    "    \"B\": 0.75,\n"
+    "    \"Epsilon\": 0.25\n"
+    "  },\n";
+
 TEST(JsonWrite, WritesTheEmptyIndexAsThirteenIndentedLines) {
-  EXPECT_EQ(indented(emptyIndexData()),
-            "{\n"
-            "  \"version\": \"1.0\",\n"
-            "  \"params\": {\n"
-            "    \"K1\": 1.2,\n"
-            "    \"B\": 0.75,\n"
-            "    \"Epsilon\": 0.25\n"
-            "  },\n"
-            "  \"term_index\": [],\n"
-            "  \"doc_index\": [],\n"
-            "  \"total_documents\": 0,\n"
-            "  \"avg_doc_length\": 0,\n"
-            "  \"stats_computed\": true\n"
-            "}");
+  EXPECT_EQ(indented(emptyIndexData()), kIndentedIndexHead +
+                                            "  \"term_index\": [],\n"
+                                            "  \"doc_index\": [],\n"
+                                            "  \"total_documents\": 0,\n"
+                                            "  \"avg_doc_length\": 0,\n"
+                                            "  \"stats_computed\": true\n"
+                                            "}");
 }
 
 TEST(JsonWrite, WritesAListOfTwoTextsAsFourLines) {
@@ -138,52 +141,45 @@ TEST(JsonWrite, IndentsAWholeIndexWithDocumentsAndTokenLists) {
   data.TokenizedDocs.emplace();
   data.TokenizedDocs->push_back(std::vector<std::string>{});
   data.TokenizedDocs->push_back(std::nullopt);
-  EXPECT_EQ(indented(data),
-            "{\n"
-            "  \"version\": \"1.0\",\n"
-            "  \"params\": {\n"
-            "    \"K1\": 1.2,\n"
-            "    \"B\": 0.75,\n"
-            "    \"Epsilon\": 0.25\n"
-            "  },\n"
-            "  \"term_index\": [\n"
-            "    {\n"
-            "      \"Term\": \"alpha\",\n"
-            "      \"DocCount\": 1,\n"
-            "      \"DocIDs\": [\n"
-            "        0\n"
-            "      ],\n"
-            "      \"TermCounts\": [\n"
-            "        2\n"
-            "      ],\n"
-            "      \"IDF\": 0.5\n"
-            "    }\n"
-            "  ],\n"
-            "  \"doc_index\": [\n"
-            "    {\n"
-            "      \"DocID\": \"d1\",\n"
-            "      \"TotalTerms\": 2,\n"
-            "      \"UniqueTerms\": 1,\n"
-            "      \"Terms\": [\n"
-            "        \"alpha\"\n"
-            "      ],\n"
-            "      \"TermFreqs\": [\n"
-            "        2\n"
-            "      ]\n"
-            "    }\n"
-            "  ],\n"
-            "  \"total_documents\": 1,\n"
-            "  \"avg_doc_length\": 2,\n"
-            "  \"stats_computed\": true,\n"
-            "  \"documents\": [\n"
-            "    \"alpha alpha\",\n"
-            "    \"\"\n"
-            "  ],\n"
-            "  \"tokenized_docs\": [\n"
-            "    [],\n"
-            "    null\n"
-            "  ]\n"
-            "}");
+  EXPECT_EQ(indented(data), kIndentedIndexHead +
+                                "  \"term_index\": [\n"
+                                "    {\n"
+                                "      \"Term\": \"alpha\",\n"
+                                "      \"DocCount\": 1,\n"
+                                "      \"DocIDs\": [\n"
+                                "        0\n"
+                                "      ],\n"
+                                "      \"TermCounts\": [\n"
+                                "        2\n"
+                                "      ],\n"
+                                "      \"IDF\": 0.5\n"
+                                "    }\n"
+                                "  ],\n"
+                                "  \"doc_index\": [\n"
+                                "    {\n"
+                                "      \"DocID\": \"d1\",\n"
+                                "      \"TotalTerms\": 2,\n"
+                                "      \"UniqueTerms\": 1,\n"
+                                "      \"Terms\": [\n"
+                                "        \"alpha\"\n"
+                                "      ],\n"
+                                "      \"TermFreqs\": [\n"
+                                "        2\n"
+                                "      ]\n"
+                                "    }\n"
+                                "  ],\n"
+                                "  \"total_documents\": 1,\n"
+                                "  \"avg_doc_length\": 2,\n"
+                                "  \"stats_computed\": true,\n"
+                                "  \"documents\": [\n"
+                                "    \"alpha alpha\",\n"
+                                "    \"\"\n"
+                                "  ],\n"
+                                "  \"tokenized_docs\": [\n"
+                                "    [],\n"
+                                "    null\n"
+                                "  ]\n"
+                                "}");
 }
 
 TEST(JsonWrite, LeavesOutDocumentsAndTokenListsOnlyWhenAbsentOrEmpty) {
