@@ -19,6 +19,7 @@
 #include "index/records.h"
 #include "index/search_result_heap.h"
 #include "index/score_map.h"
+#include "index/search_cache.h"
 #include "index/string_pool.h"
 #include "index/token_list_table.h"
 #include "tokenize/tokenizer.h"
@@ -75,6 +76,16 @@ class Index {
                                    int32_t limit);
   std::vector<SearchResult> selectTopK(const ScoreMap& docScores, int32_t k) const;
 
+  // Batch search: one result per query, in query order, at most four queries
+  // searched at the same time. `tokenizer` is called from several threads.
+  std::vector<BatchSearchResult> BatchSearch(std::span<const std::string> queries,
+                                             const Tokenizer& tokenizer, int32_t limit);
+  // The search of one batch query: the IDF-ordered heap search for limit > 0,
+  // else the full single-query search.
+  std::vector<SearchResult> SearchOptimized(std::string_view query, const Tokenizer& tokenizer,
+                                            int32_t limit);
+  std::vector<SearchResult> searchWithHeapOptimized(const TokenList& queryTerms, int32_t k);
+
   // Read access to the tables.
   const std::vector<TermEntry>& terms() const { return termIndex; }
   size_t documentCount() const { return docIndex.size(); }
@@ -105,6 +116,8 @@ class Index {
   void recordTokens(size_t position, std::span<const uint32_t> tokens);
   void post(int32_t position, std::span<const uint32_t> terms, std::span<const int32_t> counts);
   void growTextArrays();
+  void runBatchQuery(const std::string& query, const Tokenizer& tokenizer, int32_t limit,
+                     BatchSearchResult& slot);
   std::vector<SearchResult> resultsOf(std::span<const ScoredDocument> ranked) const;
 
   std::vector<TermEntry> termIndex;
@@ -122,6 +135,10 @@ class Index {
   bool statsComputed = false;
   BM25Params params;
   ScorePool scorePool;
+  // Nothing attaches a cache or sets the switch: both stay off for the life
+  // of every index, through clears and loads.
+  std::shared_ptr<SearchCache> searchCache;
+  bool cacheEnabled = false;
   TokenListTable tokenizedDocs;
 
   // Each document's length term as of the last prepareScoring().
