@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,15 @@ class Index {
   std::vector<SearchResult> SearchOptimized(std::string_view query, const Tokenizer& tokenizer,
                                             int32_t limit);
   std::vector<SearchResult> searchWithHeapOptimized(const TokenList& queryTerms, int32_t k);
+
+  // Listings: every term with its IDF and document count, in term-table
+  // order or ordered by "term", "idf", "doccount" or "rarity".
+  std::vector<TermIDFPair> GetAllTermIDFs();
+  std::vector<TermIDFPair> GetTermIDFsSorted(std::string_view sortBy);
+  // Which given tokens occur in the latest document with this id: an empty
+  // list for an unknown id, no list when none of the tokens occurs there.
+  std::optional<std::vector<TermMatch>> GetMatches(std::span<const std::string> tokens,
+                                                   std::string_view docID) const;
 
   // Read access to the tables.
   const std::vector<TermEntry>& terms() const { return termIndex; }
