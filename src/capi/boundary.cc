@@ -1,18 +1,10 @@
 #include "capi/boundary.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace quillrank {
-
-void die(const char* text) noexcept {
-  // write(2) rather than stdio: nothing here may allocate or throw.
-  size_t length = std::strlen(text);
-  [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, text, length);
-  written = ::write(STDERR_FILENO, "\n", 1);
-  std::abort();
-}
 
 std::string copyText(const char* text) {
   if (text == nullptr) return std::string();

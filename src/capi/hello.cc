@@ -3,7 +3,7 @@
 #include "capi/startup.h"
 
 QR_EXPORT char* HelloBM25(void) {
-  return quillrank::atBoundary([] {
+  return quillrank::stopOnException([] {
     quillrank::waitForInit();
     return quillrank::resultText("Hello from Quillrank!");
   });

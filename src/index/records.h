@@ -45,8 +45,8 @@ struct TermMatch {
   int32_t Position = 0;
 };
 
-// The saved form of one term's postings. Lists may be absent (null) in a file.
-struct TermEntry {
+// The saved form of one term's posting record (the index keeps TermEntry).
+struct TermEntryRecord {
   std::string Term;
   int32_t DocCount = 0;
   std::optional<std::vector<int32_t>> DocIDs;
@@ -54,8 +54,8 @@ struct TermEntry {
   double IDF = 0;
 };
 
-// The saved form of one document. Lists may be absent (null) in a file.
-struct DocumentEntry {
+// The saved form of one document (the index keeps a DocumentTable row).
+struct DocumentEntryRecord {
   std::string DocID;
   int32_t TotalTerms = 0;
   int32_t UniqueTerms = 0;

@@ -15,8 +15,8 @@ namespace quillrank {
 struct IndexData {
   std::string Version;
   BM25Params Params;
-  std::optional<std::vector<std::optional<TermEntry>>> TermIndex;
-  std::optional<std::vector<std::optional<DocumentEntry>>> DocIndex;
+  std::optional<std::vector<std::optional<TermEntryRecord>>> TermIndex;
+  std::optional<std::vector<std::optional<DocumentEntryRecord>>> DocIndex;
   int32_t TotalDocuments = 0;
   double AvgDocLength = 0;
   bool StatsComputed = false;

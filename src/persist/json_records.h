@@ -42,19 +42,19 @@ struct JsonRecord<TermMatch> {
 };
 
 template <>
-struct JsonRecord<TermEntry> {
+struct JsonRecord<TermEntryRecord> {
   static constexpr auto fields = std::make_tuple(
-      jsonField("Term", &TermEntry::Term), jsonField("DocCount", &TermEntry::DocCount),
-      jsonField("DocIDs", &TermEntry::DocIDs), jsonField("TermCounts", &TermEntry::TermCounts),
-      jsonField("IDF", &TermEntry::IDF));
+      jsonField("Term", &TermEntryRecord::Term), jsonField("DocCount", &TermEntryRecord::DocCount),
+      jsonField("DocIDs", &TermEntryRecord::DocIDs), jsonField("TermCounts", &TermEntryRecord::TermCounts),
+      jsonField("IDF", &TermEntryRecord::IDF));
 };
 
 template <>
-struct JsonRecord<DocumentEntry> {
+struct JsonRecord<DocumentEntryRecord> {
   static constexpr auto fields = std::make_tuple(
-      jsonField("DocID", &DocumentEntry::DocID), jsonField("TotalTerms", &DocumentEntry::TotalTerms),
-      jsonField("UniqueTerms", &DocumentEntry::UniqueTerms),
-      jsonField("Terms", &DocumentEntry::Terms), jsonField("TermFreqs", &DocumentEntry::TermFreqs));
+      jsonField("DocID", &DocumentEntryRecord::DocID), jsonField("TotalTerms", &DocumentEntryRecord::TotalTerms),
+      jsonField("UniqueTerms", &DocumentEntryRecord::UniqueTerms),
+      jsonField("Terms", &DocumentEntryRecord::Terms), jsonField("TermFreqs", &DocumentEntryRecord::TermFreqs));
 };
 
 }  // namespace quillrank

@@ -1,0 +1,17 @@
+// The threads that batch searches run their queries on. They are kept for the
+// life of the process (started when first needed, never stopped), so a batch
+// does not pay for starting threads, and the calling thread always works on
+// its own batch too: a one-query batch runs on the caller alone.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace quillrank {
+
+// Runs task(i) for every i < count, at most `parallelism` of them at the same
+// time (the calling thread included), and returns once all have finished.
+// Each i runs exactly once, on one thread. A task must not throw.
+void runInParallel(size_t count, size_t parallelism, const std::function<void(size_t)>& task);
+
+}  // namespace quillrank

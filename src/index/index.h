@@ -1,0 +1,181 @@
+// The in-memory BM25 index of one document collection: the term table with a
+// posting list per term, the document table, the lookup maps, the ranking
+// parameters, the lazily refreshed corpus statistics, the pool of per-query
+// score maps and the recorded token list of every document.
+//
+// An Index has no lock of its own: calls on one index must not overlap, except
+// the searches of one batch, which only read it once the statistics are
+// current.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "index/document_table.h"
+#include "index/records.h"
+#include "index/search_result_heap.h"
+#include "index/score_map.h"
+#include "index/search_cache.h"
+#include "index/string_pool.h"
+#include "index/token_list_table.h"
+#include "tokenize/tokenizer.h"
+
+namespace quillrank {
+
+// The posting record of one term. Texts are ids of the index's text pool.
+struct TermEntry {
+  uint32_t Term = 0;
+  int32_t DocCount = 0;          // number of postings
+  std::vector<int32_t> DocIDs;   // document positions, ascending in adding order
+  std::vector<int32_t> TermCounts;  // occurrences per posting, parallel to DocIDs
+  double IDF = 0;                // as of the last statistics refresh
+  bool docIDsAbsent = false;     // a loaded term may have null lists
+  bool termCountsAbsent = false;
+};
+
+struct TermStats {
+  int32_t docCount = 0;
+  // A sum of 32-bit counts, formed in 64 bits so that it cannot wrap.
+  int64_t totalFreq = 0;
+};
+
+// The one error adding a document returns: "index capacity exceeded".
+extern const Status ErrCapacityExceeded;
+
+class Index {
+ public:
+  // Both capacities should be 0 or more. termCapacity and docCapacity only
+  // size the tables in advance (never beyond a modest bound, so a huge value
+  // reserves nothing huge); docCapacity is also the most documents that
+  // AddDocument accepts, compared as a signed count.
+  Index(int32_t docCapacity, int32_t termCapacity, const BM25Params& params);
+  Index(const Index&) = delete;
+  Index& operator=(const Index&) = delete;
+
+  // Adding and settings.
+  Status AddDocument(std::string_view docID, std::string_view content, const Tokenizer& tokenizer);
+  void SetParameters(const BM25Params& newParams);
+  void Clear();
+  // The recorded token lists themselves, not a copy.
+  const TokenListTable& GetTokenizedDocuments() const { return tokenizedDocs; }
+
+  // Statistics and scoring.
+  void computeStatistics();
+  double calculateIDF(int32_t docCount) const;
+  double calculateBM25Score(int32_t termFreq, int32_t docPos, double idf) const;
+  double GetTermIDF(std::string_view term);
+  TermStats GetTermStats(std::string_view term) const;
+
+  // Single-query search: the scored documents best first, at most `limit`
+  // of them when limit > 0.
+  std::vector<SearchResult> Search(std::string_view query, const Tokenizer& tokenizer,
+                                   int32_t limit);
+  std::vector<SearchResult> selectTopK(const ScoreMap& docScores, int32_t k) const;
+
+  // Batch search: one result per query, in query order, at most four queries
+  // searched at the same time. `tokenizer` is called from several threads.
+  std::vector<BatchSearchResult> BatchSearch(std::span<const std::string> queries,
+                                             const Tokenizer& tokenizer, int32_t limit);
+  // The search of one batch query: the IDF-ordered heap search for limit > 0,
+  // else the full single-query search.
+  std::vector<SearchResult> SearchOptimized(std::string_view query, const Tokenizer& tokenizer,
+                                            int32_t limit);
+  std::vector<SearchResult> searchWithHeapOptimized(const TokenList& queryTerms, int32_t k);
+
+  // Listings: every term with its IDF and document count, in term-table
+  // order or ordered by "term", "idf", "doccount" or "rarity".
+  std::vector<TermIDFPair> GetAllTermIDFs();
+  std::vector<TermIDFPair> GetTermIDFsSorted(std::string_view sortBy);
+  // Which given tokens occur in the latest document with this id: an empty
+  // list for an unknown id, no list when none of the tokens occurs there.
+  std::optional<std::vector<TermMatch>> GetMatches(std::span<const std::string> tokens,
+                                                   std::string_view docID) const;
+
+  // Read access to the tables.
+  const std::vector<TermEntry>& terms() const { return termIndex; }
+  size_t documentCount() const { return docIndex.size(); }
+  DocumentRow document(size_t position) const { return docIndex[position]; }
+  std::string_view text(uint32_t id) const { return texts.text(id); }
+  std::string_view docIdText(size_t position) const {
+    return docIds.text(docIndex[position].DocID);
+  }
+  // termMap: the term position of a term, or -1.
+  int32_t termPosition(std::string_view term) const;
+  // docMap: the position of the latest document with this id, or -1.
+  int32_t documentPosition(std::string_view docID) const;
+  const BM25Params& parameters() const { return params; }
+  int32_t documentCapacity() const { return docCapacity; }
+  int32_t totalDocumentCount() const { return totalDocuments; }
+  double averageDocumentLength() const { return avgDocLength; }
+  bool statisticsCurrent() const { return statsComputed; }
+
+ private:
+  // Marks the statistics, and what scoring caches from them, stale.
+  void markStale();
+  // K1 * ((1 - B) + B * (TotalTerms / avgDocLength)) of one document.
+  double lengthTermOf(int32_t docPos) const;
+  // Caches every document's length term; call after computeStatistics() and
+  // before searches read the index from several threads.
+  void prepareScoring();
+  void mapDocument(uint32_t docID, int32_t position);
+  void recordTokens(size_t position, std::span<const uint32_t> tokens);
+  void post(int32_t position, std::span<const uint32_t> terms, std::span<const int32_t> counts);
+  void growTextArrays();
+  void runBatchQuery(const std::string& query, const Tokenizer& tokenizer, int32_t limit,
+                     BatchSearchResult& slot);
+  std::vector<SearchResult> resultsOf(std::span<const ScoredDocument> ranked) const;
+
+  std::vector<TermEntry> termIndex;
+  DocumentTable docIndex;
+  // termMap: a text's id in `texts`, then its term position (-1: no term).
+  StringPool texts;
+  std::vector<int32_t> termPositions;
+  // docMap: an id text's id in `docIds`, then its latest document position.
+  StringPool docIds;
+  std::vector<int32_t> latestPositions;
+  int32_t termCapacity;
+  int32_t docCapacity;
+  int32_t totalDocuments = 0;
+  double avgDocLength = 0;
+  bool statsComputed = false;
+  BM25Params params;
+  ScorePool scorePool;
+  // Nothing attaches a cache or sets the switch: both stay off for the life
+  // of every index, through clears and loads.
+  std::shared_ptr<SearchCache> searchCache;
+  bool cacheEnabled = false;
+  TokenListTable tokenizedDocs;
+
+  // Each document's length term as of the last prepareScoring().
+  std::vector<double> lengthTerms;
+  bool lengthTermsCurrent = false;
+
+  // Scratch of AddDocument, kept to avoid allocating per document.
+  std::vector<uint32_t> tokenScratch;
+  std::vector<uint32_t> distinctScratch;
+  std::vector<int32_t> countScratch;  // per text id; all 0 between adds
+  std::vector<int32_t> freqScratch;
+};
+
+// The grouping is fixed: (idf * (tf * (K1 + 1))) / (tf + lengthTerm), where
+// lengthTerm = K1 * ((1 - B) + B * (docLength / avgDocLength)) is the same
+// value whether cached or computed on the spot. Inline: it runs per posting.
+inline double Index::calculateBM25Score(int32_t termFreq, int32_t docPos, double idf) const {
+  if (avgDocLength <= 0) return 0;
+  double lengthTerm = lengthTermsCurrent ? lengthTerms[docPos] : lengthTermOf(docPos);
+  double frequency = static_cast<double>(termFreq);
+  double numerator = frequency * (params.K1 + 1.0);
+  double denominator = frequency + lengthTerm;
+  return (idf * numerator) / denominator;
+}
+
+std::unique_ptr<Index> NewIndexWithParams(int32_t docCapacity, int32_t termCapacity,
+                                          const BM25Params& params);
+std::unique_ptr<Index> NewIndex(int32_t docCapacity, int32_t termCapacity);
+
+}  // namespace quillrank

@@ -1,0 +1,78 @@
+// The per-query score map: document position -> accumulated score. It is a
+// dense accumulator (a double per document position plus the list of
+// positions touched, in order of first touch) that behaves exactly like a map
+// in which an entry exists once it has been touched, even with score 0. It is
+// cleared through the touched list, so a query costs what it touches, not the
+// size of the index.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace quillrank {
+
+class ScoreMap {
+ public:
+  // Makes room for positions 0 .. documents - 1. Keeps the entries.
+  void prepare(size_t documents);
+
+  // Adds `contribution` to the entry of `position`, creating it with 0 first
+  // (0 + contribution, so a -0 contribution makes a +0 score). Returns the sum.
+  double add(int32_t position, double contribution) {
+    if (!present_[position]) {
+      present_[position] = 1;
+      touched_.push_back(position);
+      scores_[position] = 0.0;
+    }
+    return scores_[position] += contribution;
+  }
+
+  size_t size() const { return touched_.size(); }
+  // The positions that have an entry, in the order they were first touched.
+  const std::vector<int32_t>& positions() const { return touched_; }
+  double score(int32_t position) const { return scores_[position]; }
+
+  // A slot per position for the batch search's heap, -1 where none.
+  int32_t* heapSlots();
+
+  void clear();
+
+ private:
+  std::vector<double> scores_;
+  std::vector<uint8_t> present_;
+  std::vector<int32_t> touched_;
+  std::vector<int32_t> heapSlots_;
+};
+
+// Score maps for reuse, safe for use by several threads at once: a search
+// takes one, and gives it back cleared on every way out.
+class ScorePool {
+ public:
+  class Lease {
+   public:
+    Lease(ScorePool& pool, std::unique_ptr<ScoreMap> map) : pool_(pool), map_(std::move(map)) {}
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ~Lease() { pool_.giveBack(std::move(map_)); }
+    ScoreMap& operator*() const { return *map_; }
+    ScoreMap* operator->() const { return map_.get(); }
+
+   private:
+    ScorePool& pool_;
+    std::unique_ptr<ScoreMap> map_;
+  };
+
+  // An empty map with room for `documents` positions.
+  Lease take(size_t documents);
+
+ private:
+  void giveBack(std::unique_ptr<ScoreMap> map);
+
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<ScoreMap>> maps_;  // guarded by mutex_
+};
+
+}  // namespace quillrank

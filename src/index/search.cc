@@ -1,0 +1,81 @@
+// Single-query search: BM25 scores of every posting of every known query
+// token summed per document, then the best `limit` chosen with a min-heap or
+// all of them sorted.
+#include <algorithm>
+#include <cmath>
+
+#include "index/index.h"
+#include "index/search_result_heap.h"
+
+namespace quillrank {
+namespace {
+
+// Descending by score. NaN scores compare neither way, which no comparison
+// sort tolerates, so they are set apart at the end first.
+void sortByScore(std::vector<ScoredDocument>& ranked) {
+  auto numbers = std::partition(ranked.begin(), ranked.end(),
+                                [](const ScoredDocument& d) { return !std::isnan(d.Score); });
+  std::sort(ranked.begin(), numbers, [](const ScoredDocument& a, const ScoredDocument& b) {
+    return a.Score > b.Score;
+  });
+}
+
+}  // namespace
+
+std::vector<SearchResult> Index::Search(std::string_view query, const Tokenizer& tokenizer,
+                                        int32_t limit) {
+  computeStatistics();
+  prepareScoring();
+  TokenList queryTerms = tokenizer.Tokenize(query);
+  if (queryTerms.empty()) return {};
+
+  ScorePool::Lease docScores = scorePool.take(docIndex.size());
+  // Contributions are added one at a time in the order of the query's
+  // tokens; a repeated token counts again.
+  for (std::string_view token : queryTerms) {
+    int32_t position = termPosition(token);
+    if (position < 0) continue;
+    const TermEntry& entry = termIndex[position];
+    for (size_t i = 0; i < entry.DocIDs.size(); ++i) {
+      int32_t docPos = entry.DocIDs[i];
+      docScores->add(docPos, calculateBM25Score(entry.TermCounts[i], docPos, entry.IDF));
+    }
+  }
+
+  size_t scored = docScores->size();
+  if (limit > 0 && static_cast<size_t>(limit) < scored) return selectTopK(*docScores, limit);
+  std::vector<ScoredDocument> ranked;
+  ranked.reserve(scored);
+  for (int32_t docPos : docScores->positions()) ranked.push_back({docScores->score(docPos), docPos});
+  sortByScore(ranked);
+  return resultsOf(ranked);
+}
+
+std::vector<SearchResult> Index::selectTopK(const ScoreMap& docScores, int32_t k) const {
+  SearchResultHeap heap;
+  heap.reserve(static_cast<size_t>(k));
+  for (int32_t docPos : docScores.positions()) {
+    ScoredDocument candidate{docScores.score(docPos), docPos};
+    if (heap.Len() < static_cast<size_t>(k)) {
+      heap.heapPush(candidate);
+    } else if (candidate.Score > heap.root().Score) {
+      // A candidate equal to the lowest kept score does not replace it.
+      heap.heapPop();
+      heap.heapPush(candidate);
+    }
+  }
+  std::vector<ScoredDocument> ranked(heap.Len());
+  for (size_t slot = ranked.size(); slot > 0; --slot) ranked[slot - 1] = heap.heapPop();
+  return resultsOf(ranked);
+}
+
+std::vector<SearchResult> Index::resultsOf(std::span<const ScoredDocument> ranked) const {
+  std::vector<SearchResult> results;
+  results.reserve(ranked.size());
+  for (const ScoredDocument& document : ranked) {
+    results.push_back({std::string(docIdText(document.position)), document.Score});
+  }
+  return results;
+}
+
+}  // namespace quillrank

@@ -1,0 +1,34 @@
+#include "index/string_pool.h"
+
+#include "index/text_hash.h"
+
+namespace quillrank {
+
+StringPool::StringPool() : slots_(0, SlotHash{}, SlotEqual{this}) {}
+
+StringPool::Probe::Probe(std::string_view text)
+    : text(text), hash(static_cast<uint32_t>(hashText(text))) {}
+
+uint32_t StringPool::intern(std::string_view text) {
+  Probe probe(text);
+  auto found = slots_.find(probe);
+  if (found != slots_.end()) return slotId(*found);
+  uint32_t id = size();
+  bytes_.append(text);
+  ends_.push_back(bytes_.size());
+  slots_.insert(slot(probe.hash, id));
+  return id;
+}
+
+uint32_t StringPool::find(std::string_view text) const {
+  auto found = slots_.find(Probe(text));
+  return found == slots_.end() ? kNone : slotId(*found);
+}
+
+void StringPool::clear() {
+  bytes_.clear();
+  ends_.clear();
+  slots_.clear();
+}
+
+}  // namespace quillrank

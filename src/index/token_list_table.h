@@ -1,0 +1,38 @@
+// The recorded token lists of an index (one per document, in document-table
+// order), with its two levels of presence: the table itself is absent until
+// a document is added or a load brings token lists, and after a load single
+// entries may be absent. Tokens are ids of the index's text pool.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quillrank {
+
+class TokenListTable {
+ public:
+  bool present() const { return present_; }
+  size_t size() const { return ends_.size(); }
+  bool entryPresent(size_t i) const { return (ends_[i] & kAbsent) == 0; }
+  std::span<const uint32_t> entry(size_t i) const;
+
+  // Each append makes the table present.
+  void append(std::span<const uint32_t> tokens);
+  void appendAbsent();
+  // Makes the table present and empty.
+  void makePresent();
+  // Empties the table; a present table stays present, an absent one absent.
+  void clear();
+
+ private:
+  static constexpr uint64_t kAbsent = uint64_t{1} << 63;
+  uint64_t endOf(size_t i) const { return ends_[i] & ~kAbsent; }
+
+  bool present_ = false;
+  std::vector<uint64_t> ends_;  // end of each list in tokens_; kAbsent marks an absent entry
+  std::vector<uint32_t> tokens_;
+};
+
+}  // namespace quillrank

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bits.h"
+#include "index/index.h"
+#include "space_tokenizer.h"
+
+namespace quillrank {
+namespace {
+
+const SpaceTokenizer kTokens;
+
+std::unique_ptr<Index> exampleIndex() {
+  auto index = NewIndex(10, 10);
+  EXPECT_TRUE(index->AddDocument("d1", "alpha beta alpha", kTokens).ok());
+  EXPECT_TRUE(index->AddDocument("d2", "beta gamma", kTokens).ok());
+  return index;
+}
+
+struct Hit {
+  std::string docID;
+  double score;
+};
+
+void expectHits(const std::vector<SearchResult>& actual, const std::vector<Hit>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(actual[i].DocID, expected[i].docID) << i;
+    EXPECT_SAME_DOUBLE(actual[i].Score, expected[i].score);
+  }
+}
+
+TEST(Search, SumsContributionsInQueryOrder) {
+  auto index = exampleIndex();
+  struct Case {
+    const char* query;
+    int32_t limit;
+    std::vector<Hit> hits;
+  };
+  const Hit d2beta{"d2", 0.11474907645901881};
+  const Hit d1beta{"d1", 0.09739207329715042};
+  const Case cases[] = {
+      {"alpha beta", 0, {{"d1", 0.9997138468071384}, d2beta}},
+      {"beta", 0, {d2beta, d1beta}},
+      {"beta", 1, {d2beta}},
+      {"beta", 2, {d2beta, d1beta}},
+      {"beta", 5, {d2beta, d1beta}},
+      {"beta", -1, {d2beta, d1beta}},
+      {"beta beta", 0, {{"d2", 0.22949815291803763}, {"d1", 0.19478414659430085}}},
+      {"gamma", 0, {{"d2", 0.7549127709068711}}},
+      {"delta", 0, {}},
+      {"delta gamma delta", 0, {{"d2", 0.7549127709068711}}},
+      {"", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    expectHits(index->Search(c.query, kTokens, c.limit), c.hits);
+  }
+}
+
+TEST(Search, RefreshesStaleStatisticsEvenForAnEmptyQuery) {
+  auto index = exampleIndex();
+  EXPECT_TRUE(index->Search("", kTokens, 0).empty());
+  EXPECT_TRUE(index->statisticsCurrent());
+}
+
+TEST(Search, ListsDocumentsWhoseContributionsAreZero) {
+  auto index = exampleIndex();
+  index->SetParameters({1.2, 0.75, 0.0});  // beta, found everywhere, gets IDF 0
+  expectHits(index->Search("beta", kTokens, 0), {{"d1", 0.0}, {"d2", 0.0}});
+  // Both score +0 (0 + 0), whichever order they come in.
+  for (const SearchResult& hit : index->Search("beta", kTokens, 0)) EXPECT_SAME_DOUBLE(hit.Score, 0.0);
+}
+
+TEST(Search, ReturnsARepeatedIdOncePerDocument) {
+  auto index = NewIndex(10, 10);
+  ASSERT_TRUE(index->AddDocument("same", "x", kTokens).ok());
+  ASSERT_TRUE(index->AddDocument("same", "x y", kTokens).ok());
+  auto hits = index->Search("x", kTokens, 0);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].DocID, "same");
+  EXPECT_EQ(hits[1].DocID, "same");
+  EXPECT_GT(hits[0].Score, hits[1].Score);
+}
+
+TEST(Search, KeepsEitherOfTwoEqualDocumentsAtTheLimit) {
+  auto index = NewIndex(10, 10);
+  ASSERT_TRUE(index->AddDocument("a", "x y", kTokens).ok());
+  ASSERT_TRUE(index->AddDocument("b", "x y", kTokens).ok());
+  ASSERT_TRUE(index->AddDocument("c", "z", kTokens).ok());
+  auto hits = index->Search("x", kTokens, 1);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_TRUE(hits[0].DocID == "a" || hits[0].DocID == "b");
+}
+
+// The heap's choice of the best k agrees with the full sort (scores as a
+// multiset; ties may pick other documents), for every limit around n.
+TEST(Search, TopKAgreesWithTheFullSort) {
+  std::mt19937 random(11);
+  auto index = NewIndex(1000, 0);
+  for (int d = 0; d < 300; ++d) {
+    std::string content;
+    for (int t = 0; t < 12; ++t) content += "w" + std::to_string(random() % 40) + " ";
+    ASSERT_TRUE(index->AddDocument("d" + std::to_string(d), content, kTokens).ok());
+  }
+  for (const char* query : {"w1", "w1 w2 w3", "w7 w7 w39"}) {
+    auto all = index->Search(query, kTokens, 0);
+    for (int32_t limit : {1, 2, 10, 57, static_cast<int32_t>(all.size()) - 1,
+                          static_cast<int32_t>(all.size())}) {
+      auto top = index->Search(query, kTokens, limit);
+      ASSERT_EQ(top.size(), std::min<size_t>(limit, all.size()));
+      for (size_t i = 0; i < top.size(); ++i) EXPECT_SAME_DOUBLE(top[i].Score, all[i].Score);
+    }
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) {
+      return a.Score > b.Score;
+    }));
+  }
+}
+
+TEST(Search, StaysSafeWithNaNScores) {
+  auto index = NewIndex(100, 0);
+  for (int d = 0; d < 50; ++d) {
+    ASSERT_TRUE(index->AddDocument("d" + std::to_string(d), d % 3 ? "x y" : "x", kTokens).ok());
+  }
+  // K1 = -1, B = 0: a term found once in a document scores idf * 0 / 0.
+  index->SetParameters({-1.0, 0.0, 0.25});
+  for (int32_t limit : {0, 1, 5, 49}) {
+    auto hits = index->Search("x y", kTokens, limit);
+    EXPECT_LE(hits.size(), 50u);
+    EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [](const auto& h) { return std::isnan(h.Score); }));
+  }
+}
+
+}  // namespace
+}  // namespace quillrank
