@@ -70,7 +70,7 @@ void BM_IndentedIndexData(benchmark::State& state) {
   std::vector<std::string> words;
   for (int t = 0; t < kTerms; ++t) words.push_back(randomWord(random));
   for (int t = 0; t < kTerms; ++t) {
-    TermEntry term{words[t], 10, std::vector<int32_t>{}, std::vector<int32_t>{},
+    TermEntryRecord term{words[t], 10, std::vector<int32_t>{}, std::vector<int32_t>{},
                    randomScore(random)};
     for (int p = 0; p < 10; ++p) {
       term.DocIDs->push_back(static_cast<int32_t>(random() % kDocuments));
@@ -79,7 +79,7 @@ void BM_IndentedIndexData(benchmark::State& state) {
     data.TermIndex->push_back(std::move(term));
   }
   for (int d = 0; d < kDocuments; ++d) {
-    DocumentEntry document{"doc-" + std::to_string(d), 80, 40, std::vector<std::string>{},
+    DocumentEntryRecord document{"doc-" + std::to_string(d), 80, 40, std::vector<std::string>{},
                            std::vector<int32_t>{}};
     for (int t = 0; t < 40; ++t) {
       document.Terms->push_back(words[random() % kTerms]);

@@ -102,10 +102,10 @@ TEST(JsonWrite, WritesEveryRecordWithItsKeysInDeclaredOrder) {
   EXPECT_EQ(compact(TermIDFPair{"zeta", 0.1, 3}), "{\"Term\":\"zeta\",\"IDF\":0.1,\"DocCount\":3}");
   EXPECT_EQ(compact(TermMatch{"a", 2, 0}), "{\"Term\":\"a\",\"Frequency\":2,\"Position\":0}");
   EXPECT_EQ(compact(DefaultBM25Params), "{\"K1\":1.2,\"B\":0.75,\"Epsilon\":0.25}");
-  EXPECT_EQ(compact(TermEntry{"t", 1, std::vector<int32_t>{0}, std::vector<int32_t>{2}, 1e-7}),
+  EXPECT_EQ(compact(TermEntryRecord{"t", 1, std::vector<int32_t>{0}, std::vector<int32_t>{2}, 1e-7}),
             "{\"Term\":\"t\",\"DocCount\":1,\"DocIDs\":[0],\"TermCounts\":[2],\"IDF\":1e-7}");
   EXPECT_EQ(
-      compact(DocumentEntry{"d", 2, 1, std::vector<std::string>{"t"}, std::vector<int32_t>{2}}),
+      compact(DocumentEntryRecord{"d", 2, 1, std::vector<std::string>{"t"}, std::vector<int32_t>{2}}),
       "{\"DocID\":\"d\",\"TotalTerms\":2,\"UniqueTerms\":1,\"Terms\":[\"t\"],"
       "\"TermFreqs\":[2]}");
 }
@@ -121,7 +121,7 @@ TEST(JsonWrite, TellsAbsentFromEmptyAtEveryDepth) {
   IndexData data = emptyIndexData();
   data.TermIndex.reset();
   data.DocIndex->push_back(std::nullopt);
-  data.DocIndex->push_back(DocumentEntry{"d", 0, 0, std::nullopt, std::vector<int32_t>{}});
+  data.DocIndex->push_back(DocumentEntryRecord{"d", 0, 0, std::nullopt, std::vector<int32_t>{}});
   EXPECT_EQ(compact(data),
             "{\"version\":\"1.0\",\"params\":{\"K1\":1.2,\"B\":0.75,\"Epsilon\":0.25},"
             "\"term_index\":null,\"doc_index\":[null,{\"DocID\":\"d\",\"TotalTerms\":0,"
@@ -132,9 +132,9 @@ TEST(JsonWrite, TellsAbsentFromEmptyAtEveryDepth) {
 TEST(JsonWrite, IndentsAWholeIndexWithDocumentsAndTokenLists) {
   IndexData data = emptyIndexData();
   data.TermIndex->push_back(
-      TermEntry{"alpha", 1, std::vector<int32_t>{0}, std::vector<int32_t>{2}, 0.5});
+      TermEntryRecord{"alpha", 1, std::vector<int32_t>{0}, std::vector<int32_t>{2}, 0.5});
   data.DocIndex->push_back(
-      DocumentEntry{"d1", 2, 1, std::vector<std::string>{"alpha"}, std::vector<int32_t>{2}});
+      DocumentEntryRecord{"d1", 2, 1, std::vector<std::string>{"alpha"}, std::vector<int32_t>{2}});
   data.TotalDocuments = 1;
   data.AvgDocLength = 2;
   data.Documents = std::vector<std::string>{"alpha alpha", ""};
@@ -230,7 +230,7 @@ TEST(JsonWrite, FailsWholeWhenANumberDeepInsideIsNaNOrInfinite) {
   EXPECT_FALSE(writeIndented(batch, "", "  ").ok());
 
   IndexData data = emptyIndexData();
-  data.TermIndex->resize(5, TermEntry{"t", 0, std::vector<int32_t>{}, std::vector<int32_t>{}, 1});
+  data.TermIndex->resize(5, TermEntryRecord{"t", 0, std::vector<int32_t>{}, std::vector<int32_t>{}, 1});
   data.TermIndex->back()->IDF = -kInfinity;
   EXPECT_FALSE(writeIndented(data, "", "  ").ok());
 
