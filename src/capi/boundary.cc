@@ -20,4 +20,8 @@ char* resultText(std::string_view text) {
   return buffer;
 }
 
+char* jsonResult(const Result<std::string>& json) {
+  return resultText(json.ok() ? std::string_view(json.value()) : std::string_view());
+}
+
 }  // namespace quillrank

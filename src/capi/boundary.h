@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/fatal.h"
+#include "base/status.h"
 
 #define QR_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -21,5 +22,9 @@ std::string copyText(const char* text);
 // NUL; ownership passes to the caller. Stops the process when the length plus
 // its NUL does not fit a 32-bit signed count or malloc fails.
 char* resultText(std::string_view text);
+
+// The result text of a value written as JSON; the empty text when it could
+// not be written (a NaN or infinite number in it).
+char* jsonResult(const Result<std::string>& json);
 
 }  // namespace quillrank

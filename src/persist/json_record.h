@@ -9,11 +9,12 @@
 //         jsonField("Score", &SearchResult::Score));
 //   };
 //
-// C++ types stand for the JSON kinds: std::string a text, int32_t an int,
+// C++ types stand for the JSON kinds: std::string a text, int32_t an int
+// (int64_t for a count summed from ints, which must not wrap),
 // double a double, bool a bool, std::vector<T> a present list,
 // std::optional<std::vector<T>> a list that may be absent (null),
 // std::optional<R> of a record R a reference that may be absent, a record a
-// record, and a map from std::string to int32_t a map with text keys.
+// record, and a map from std::string to an integer a map with text keys.
 #pragma once
 
 #include <string_view>

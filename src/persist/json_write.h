@@ -1,9 +1,9 @@
 // Writes any value of the library's JSON kinds, as the C++ types spell them
 // (see persist/json_record.h): records in their declared key order, leaving
 // out an omit-when-empty field whose value is empty; std::optional as null
-// when absent; std::vector as an array; a map from std::string to int32_t as
+// when absent; std::vector as an array; a map from std::string to an integer as
 // an object whose keys come in unsigned byte-wise order, whatever order the
-// map keeps; std::string, int32_t, double and bool as themselves.
+// map keeps; std::string, int32_t, int64_t, double and bool as themselves.
 #pragma once
 
 #include <algorithm>
@@ -51,7 +51,8 @@ namespace json_write_internal {
 template <class T>
 concept IsTextMap = requires(const T& map) {
   requires std::same_as<typename T::key_type, std::string>;
-  requires std::same_as<typename T::mapped_type, int32_t>;
+  requires std::same_as<typename T::mapped_type, int32_t> ||
+               std::same_as<typename T::mapped_type, int64_t>;
   map.begin();
   map.end();
 };
@@ -77,7 +78,8 @@ bool isEmpty(const T& value) {
     return value.empty();
   } else if constexpr (std::same_as<T, bool>) {
     return !value;
-  } else if constexpr (std::same_as<T, int32_t> || std::same_as<T, double>) {
+  } else if constexpr (std::same_as<T, int32_t> || std::same_as<T, int64_t> ||
+                       std::same_as<T, double>) {
     return value == 0;
   } else {
     static_assert(IsJsonRecord<T>, "not a JSON kind");
@@ -137,7 +139,7 @@ void writeValue(JsonWriter& writer, const T& value) {
     writer.string(value);
   } else if constexpr (std::same_as<T, bool>) {
     writer.boolean(value);
-  } else if constexpr (std::same_as<T, int32_t>) {
+  } else if constexpr (std::same_as<T, int32_t> || std::same_as<T, int64_t>) {
     writer.integer(value);
   } else {
     static_assert(std::same_as<T, double>, "not a JSON kind");

@@ -103,9 +103,9 @@ void JsonWriter::string(std::string_view text) {
   put('"');
 }
 
-void JsonWriter::integer(int32_t value) {
+void JsonWriter::integer(int64_t value) {
   beforeValue();
-  constexpr std::size_t kMaxDigits = 11;  // "-2147483648"
+  constexpr std::size_t kMaxDigits = 20;  // "-9223372036854775808"
   char* out = room(kMaxDigits);
   advanceTo(std::to_chars(out, out + kMaxDigits, value).ptr);
 }

@@ -46,7 +46,7 @@ class JsonWriter {
   // The key of the next member of the current object.
   void key(std::string_view name);
   void string(std::string_view text);
-  void integer(int32_t value);
+  void integer(int64_t value);
   // A NaN or infinite value makes finish() fail.
   void number(double value);
   void boolean(bool value);

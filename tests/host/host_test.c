@@ -74,6 +74,100 @@ static void testReopeningKeepsTheSameInstance(void) {
   library = dlopen(libraryPath, RTLD_NOW);
   CHECK(library != NULL);
   CHECK(symbol("HelloBM25") == before);
+  /* The registry survived: handle 1 still names its index. */
+  CHECK(EXPORT(AddDocument)(1, "kept", "state") == 1);
+  CHECK(EXPORT(NewBM25Index)(1, 1) == 2);
+}
+
+/* Compares a result text with the expected one and releases it. */
+static int sameText(char* actual, const char* expected) {
+  int same = actual != NULL && strcmp(actual, expected) == 0;
+  if (!same) fprintf(stderr, "  got: %s\n  expected: %s\n", actual ? actual : "(NULL)", expected);
+  free(actual);
+  return same;
+}
+
+/* The example corpus: d1 = "alpha beta alpha", d2 = "beta gamma". */
+static long long exampleIndex(void) {
+  long long index = EXPORT(NewBM25Index)(10, 10);
+  CHECK(EXPORT(AddDocument)(index, "d1", "alpha beta alpha") == 1);
+  CHECK(EXPORT(AddDocument)(index, "d2", "beta gamma") == 1);
+  return index;
+}
+
+static void testSearchWritesRankedResults(void) {
+  long long index = exampleIndex();
+  CHECK(sameText(EXPORT(Search)(index, "beta", 0),
+                 "[{\"DocID\":\"d2\",\"Score\":0.11474907645901881},"
+                 "{\"DocID\":\"d1\",\"Score\":0.09739207329715042}]"));
+  CHECK(sameText(EXPORT(Search)(index, "Beta!", 1),
+                 "[{\"DocID\":\"d2\",\"Score\":0.11474907645901881}]"));
+  CHECK(sameText(EXPORT(Search)(index, "delta", 0), "[]"));
+  CHECK(sameText(EXPORT(Search)(index, NULL, 0), "[]"));
+  CHECK(sameText(EXPORT(Search)(index, " \t\n", -1), "[]"));
+  /* The default parameters set again change nothing. */
+  CHECK(EXPORT(SetBM25Parameters)(index, 1.2, 0.75, 0.25) == 1);
+  CHECK(sameText(EXPORT(Search)(index, "gamma", 0),
+                 "[{\"DocID\":\"d2\",\"Score\":0.7549127709068711}]"));
+  /* K1 = -1, B = 0: a term found once scores NaN, which JSON cannot carry. */
+  CHECK(EXPORT(SetBM25Parameters)(index, -1, 0, 0.25) == 1);
+  CHECK(sameText(EXPORT(Search)(index, "gamma", 0), ""));
+}
+
+static void testAddingFollowsTheDocumentCapacity(void) {
+  long long none = EXPORT(NewBM25Index)(0, 0);
+  CHECK(EXPORT(AddDocument)(none, "a", "words here") == 0);
+  CHECK(sameText(EXPORT(Search)(none, "words", 0), "[]"));
+
+  long long two = EXPORT(NewBM25Index)(2, 0);
+  CHECK(EXPORT(AddDocument)(two, NULL, NULL) == 1);
+  CHECK(EXPORT(AddDocument)(two, "same", "cat") == 1);
+  char* before = EXPORT(Search)(two, "cat", 0);
+  CHECK(EXPORT(AddDocument)(two, "same", "cat cat") == 0);
+  CHECK(sameText(EXPORT(Search)(two, "cat", 0), before));
+
+  long long repeated = EXPORT(NewBM25Index)(5, 5);
+  CHECK(EXPORT(AddDocument)(repeated, "same", "one") == 1);
+  CHECK(EXPORT(AddDocument)(repeated, "same", "two") == 1);
+}
+
+static void testStatisticsExports(void) {
+  long long index = exampleIndex();
+  CHECK(EXPORT(GetTermIDF)(index, "alpha") == 0.6931471805599453);
+  CHECK(EXPORT(GetTermIDF)(index, "Alpha") == 0.0);
+  CHECK(sameText(EXPORT(GetTermStats)(index, "alpha"), "{\"docCount\":1,\"totalFreq\":2}"));
+  CHECK(sameText(EXPORT(GetTermStats)(index, " alpha"), "{\"docCount\":0,\"totalFreq\":0}"));
+  /* alpha and gamma tie on their count; beta, in both documents, ends the list. */
+  const char* beta = "{\"Term\":\"beta\",\"IDF\":0.10536051565782635,\"DocCount\":2}";
+  char* byRarity = EXPORT(GetTermIDFsSorted)(index, "rarity");
+  CHECK(byRarity != NULL && strlen(byRarity) > strlen(beta) &&
+        strncmp(byRarity + strlen(byRarity) - strlen(beta) - 1, beta, strlen(beta)) == 0);
+  free(byRarity);
+  /* A negative epsilon makes an IDF NaN: the listings fail, the scalar shows it. */
+  CHECK(EXPORT(SetBM25Parameters)(index, 1.2, 0.75, -1) == 1);
+  CHECK(sameText(EXPORT(GetAllTermIDFs)(index), ""));
+  CHECK(sameText(EXPORT(GetTermIDFsSorted)(index, "idf"), ""));
+  double idf = EXPORT(GetTermIDF)(index, "alpha");
+  CHECK(idf != idf || idf > 1e300 || idf < -1e300);
+}
+
+/* Unknown handles return the fixed failure values and read nothing else;
+ * each fixed text is a fresh buffer. */
+static void testUnknownHandlesGiveFixedFailureValues(void) {
+  long long unknown[] = {0, -1, 4294967297LL, 1000000};
+  for (size_t i = 0; i < sizeof unknown / sizeof unknown[0]; i++) {
+    long long handle = unknown[i];
+    CHECK(EXPORT(AddDocument)(handle, NULL, NULL) == 0);
+    CHECK(EXPORT(SetBM25Parameters)(handle, 1, 1, 1) == 0);
+    char* first = EXPORT(Search)(handle, (char*)1, 5);
+    char* second = EXPORT(Search)(handle, NULL, 5);
+    CHECK(first != second);
+    CHECK(sameText(first, "[]") && sameText(second, "[]"));
+    CHECK(EXPORT(GetTermIDF)(handle, (char*)1) == 0.0);
+    CHECK(sameText(EXPORT(GetAllTermIDFs)(handle), "[]"));
+    CHECK(sameText(EXPORT(GetTermIDFsSorted)(handle, (char*)1), "[]"));
+    CHECK(sameText(EXPORT(GetTermStats)(handle, (char*)1), "{\"docCount\":0,\"totalFreq\":0}"));
+  }
 }
 
 int main(int argc, char** argv) {
@@ -89,7 +183,13 @@ int main(int argc, char** argv) {
   }
   testCallsRightAfterLoadingWaitForStartUp();
   testGreetingIsAFreshBufferEachTime();
+  /* First, while nothing is registered: handles start at 1. */
+  CHECK(EXPORT(NewBM25Index)(1, 1) == 1);
   testReopeningKeepsTheSameInstance();
+  testSearchWritesRankedResults();
+  testAddingFollowsTheDocumentCapacity();
+  testStatisticsExports();
+  testUnknownHandlesGiveFixedFailureValues();
   if (failures != 0) {
     fprintf(stderr, "%d check(s) failed\n", failures);
     return 1;
