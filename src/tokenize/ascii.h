@@ -2,6 +2,7 @@
 // its lower-casing and white-space split never decode it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -33,12 +34,29 @@ inline bool isAscii(std::string_view text) {
   return (seen & kHighBits) == 0;
 }
 
-// For a word of ASCII bytes: 0x80 in each byte that is 'A' to 'Z', else 0.
-// No byte below 0x80 carries into its neighbour when 0x3F or 0x25 is added.
-inline Word upperCaseBytes(Word word) {
-  Word atLeastA = word + kEveryByte * (0x80 - 'A');
-  Word aboveZ = word + kEveryByte * (0x80 - 'Z' - 1);
-  return atLeastA & ~aboveZ & kHighBits;
+// For a word of ASCII bytes: 0x80 in each byte from `low` to `high`, else 0.
+// Adding at most 0x80 to a byte below 0x80 never carries into its neighbour.
+inline Word bytesInRange(Word word, unsigned char low, unsigned char high) {
+  Word atLeastLow = word + kEveryByte * (0x80 - low);
+  Word aboveHigh = word + kEveryByte * (0x7F - high);
+  return atLeastLow & ~aboveHigh & kHighBits;
+}
+
+// The number of bytes marked with 0x80 in `mask`, which marks nothing else:
+// the multiplication adds up the marks in the top byte.
+inline std::size_t countMarkedBytes(Word mask) {
+  return static_cast<std::size_t>(((mask >> 7) * kEveryByte) >> (8 * (sizeof(Word) - 1)));
+}
+
+// The word whose lowest byte is the first at `at`, on either byte order, so
+// that counting trailing zero bits of a mask finds its first byte.
+inline Word loadLittleEndian(const char* at) {
+  if constexpr (std::endian::native == std::endian::little) return loadWord(at);
+  Word word = 0;
+  for (std::size_t i = sizeof(Word); i-- > 0;) {
+    word = (word << 8) | static_cast<unsigned char>(at[i]);
+  }
+  return word;
 }
 
 }  // namespace quillrank::ascii

@@ -14,11 +14,13 @@ bool isAsciiUpper(char byte) { return byte >= 'A' && byte <= 'Z'; }
 
 char asciiLower(char byte) { return isAsciiUpper(byte) ? static_cast<char>(byte + 0x20) : byte; }
 
+ascii::Word upperCaseBytes(ascii::Word word) { return ascii::bytesInRange(word, 'A', 'Z'); }
+
 bool hasAsciiUpper(std::string_view text) {
   ascii::Word upper = 0;
   std::size_t i = 0;
   for (; i + sizeof(ascii::Word) <= text.size(); i += sizeof(ascii::Word)) {
-    upper |= ascii::upperCaseBytes(ascii::loadWord(text.data() + i));
+    upper |= upperCaseBytes(ascii::loadWord(text.data() + i));
   }
   for (; i < text.size(); ++i) upper |= isAsciiUpper(text[i]);
   return upper != 0;
@@ -44,7 +46,7 @@ std::optional<std::string> lowercaseAscii(std::string_view text) {
   for (; i + sizeof(ascii::Word) <= lowered.size(); i += sizeof(ascii::Word)) {
     ascii::Word word = ascii::loadWord(at + i);
     // 0x80 shifted right by two is 0x20, the distance from 'A' to 'a'.
-    ascii::storeWord(at + i, word | (ascii::upperCaseBytes(word) >> 2));
+    ascii::storeWord(at + i, word | (upperCaseBytes(word) >> 2));
   }
   for (; i < lowered.size(); ++i) at[i] = asciiLower(at[i]);
   return lowered;

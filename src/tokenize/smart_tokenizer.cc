@@ -65,7 +65,9 @@ TokenList SmartTokenizer::Tokenize(std::string_view text) const {
     }
     splitOnPunctuation(fields[i], pieces);
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-      if (isKept(pieces[k], stopwords)) tokens.add(pieces.ranges[k].offset, pieces.ranges[k].length);
+      if (isKept(pieces[k], stopwords)) {
+        tokens.add(pieces.ranges[k].offset, pieces.ranges[k].length);
+      }
     }
     ++i;
   }
@@ -88,7 +90,9 @@ std::size_t SmartTokenizer::appendCompound(const std::vector<std::string_view>& 
     // The compound itself is kept whatever its length; its words are filtered.
     appendToken(tokens, compound);
     for (std::size_t k = 0; k < length; ++k) {
-      if (isKept(potentialCompound[k], essentialStopwords())) appendToken(tokens, potentialCompound[k]);
+      if (isKept(potentialCompound[k], essentialStopwords())) {
+        appendToken(tokens, potentialCompound[k]);
+      }
     }
     return length;
   }

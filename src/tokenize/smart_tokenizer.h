@@ -7,12 +7,11 @@
 #pragma once
 
 #include <array>
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <boost/unordered/unordered_flat_set.hpp>
 
 #include "tokenize/piece_list.h"
 #include "tokenize/tokenizer.h"

@@ -3,16 +3,31 @@
 // and the last code point that fail it stays untouched.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+
+#include "tokenize/code_points.h"
 
 namespace quillrank {
 
-// True for a code point that trimming removes.
-using TrimPredicate = bool (*)(char32_t codePoint);
-
-// The part of `text` that trimming by `removes` leaves; empty when every code
-// point satisfies it.
-std::string_view trimBy(std::string_view text, TrimPredicate removes);
+// The part of `text` that trimming leaves; empty when `removes(codePoint)`
+// holds for every code point.
+template <class Removes>
+std::string_view trimBy(std::string_view text, Removes removes) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    DecodedCodePoint decoded = codePointAt(text, begin);
+    if (!removes(decoded.codePoint)) break;
+    begin += decoded.length;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    DecodedCodePoint decoded = codePointBefore(text, end);
+    if (!removes(decoded.codePoint)) break;
+    end -= decoded.length;
+  }
+  return text.substr(begin, end - begin);
+}
 
 // The edge trim: removes the code points that are neither a letter nor a
 // number, so a token begins and ends with a letter or a number.

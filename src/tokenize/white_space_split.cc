@@ -1,7 +1,8 @@
 #include "tokenize/white_space_split.h"
 
-#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "tokenize/ascii.h"
 #include "tokenize/code_points.h"
@@ -10,53 +11,47 @@
 namespace quillrank {
 namespace {
 
-// White_Space below U+0080: tab, line feed, line tabulation, form feed,
-// carriage return and space.
-constexpr std::array<bool, 128> kAsciiWhiteSpace = [] {
-  std::array<bool, 128> table{};
-  for (char byte : std::string_view("\t\n\v\f\r ")) table[static_cast<unsigned char>(byte)] = true;
-  return table;
-}();
+using ascii::Word;
 
-bool isAsciiWhiteSpace(char byte) { return kAsciiWhiteSpace[static_cast<unsigned char>(byte)]; }
+constexpr std::size_t kWordBytes = sizeof(Word);
+constexpr int kLastByteShift = 8 * (kWordBytes - 1);
 
-// Bytes that begin a field: not white space, and first or after white space.
-// Branch-free, so the compiler can vectorise the count.
-std::size_t countAsciiFields(std::string_view text) {
-  std::size_t count = 0;
-  bool previousWhite = true;
-  for (char byte : text) {
-    bool white = isAsciiWhiteSpace(byte);
-    count += previousWhite & !white;
+// White_Space below U+0080: tab, line feed, line tabulation, form feed and
+// carriage return (0x09 to 0x0D), and space.
+Word whiteSpaceBytes(Word word) {
+  return ascii::bytesInRange(word, 0x09, 0x0D) | ascii::bytesInRange(word, ' ', ' ');
+}
+
+// The word at `at`, of which only `size` bytes lie in the text: the rest
+// reads as spaces, which begin no field.
+Word loadPadded(const char* at, std::size_t size) {
+  char padded[kWordBytes];
+  std::memset(padded, ' ', kWordBytes);
+  std::memcpy(padded, at, size);
+  return ascii::loadLittleEndian(padded);
+}
+
+// Walks ASCII text a word at a time, with no branch per byte: calls
+// onWord(offset, white, whiteBefore), where `white` marks the white-space
+// bytes of the word at `offset` and `whiteBefore` those whose preceding byte
+// is white space (the text reads as preceded by white space). A field begins
+// at each byte marked in whiteBefore but not in white, and ends at each byte
+// marked in white but not in whiteBefore.
+template <class OnWord>
+void forEachAsciiWord(std::string_view text, OnWord onWord) {
+  Word previousWhite = ascii::kHighBits;
+  for (std::size_t offset = 0; offset < text.size(); offset += kWordBytes) {
+    std::size_t remaining = text.size() - offset;
+    Word word = remaining >= kWordBytes ? ascii::loadLittleEndian(text.data() + offset)
+                                        : loadPadded(text.data() + offset, remaining);
+    Word white = whiteSpaceBytes(word);
+    onWord(offset, white, (white << 8) | (previousWhite >> kLastByteShift));
     previousWhite = white;
   }
-  return count;
 }
 
-// Calls addField(field) for every field; `readWhite(offset)` gives whether the
-// code point at `offset` is white space and its byte length.
-template <class ReadWhite, class AddField>
-void forEachField(std::string_view text, ReadWhite readWhite, AddField addField) {
-  constexpr std::size_t kNoField = std::string_view::npos;
-  std::size_t fieldStart = kNoField;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto [white, length] = readWhite(i);
-    if (white && fieldStart != kNoField) {
-      addField(text.substr(fieldStart, i - fieldStart));
-      fieldStart = kNoField;
-    } else if (!white && fieldStart == kNoField) {
-      fieldStart = i;
-    }
-    i += length;
-  }
-  if (fieldStart != kNoField) addField(text.substr(fieldStart));
-}
-
-struct WhiteRead {
-  bool white;
-  int length;
-};
+// The byte of a word marked by the lowest bit of `mask`.
+std::size_t firstMarkedByte(Word mask) { return std::countr_zero(mask) / 8; }
 
 }  // namespace
 
@@ -65,23 +60,40 @@ std::vector<std::string_view> splitWhiteSpace(std::string_view text) {
 }
 
 std::vector<std::string_view> splitAsciiWhiteSpace(std::string_view text) {
-  std::vector<std::string_view> fields;
-  fields.reserve(countAsciiFields(text));
-  forEachField(
-      text, [&](std::size_t offset) { return WhiteRead{isAsciiWhiteSpace(text[offset]), 1}; },
-      [&](std::string_view field) { fields.push_back(field); });
+  std::size_t count = 0;
+  forEachAsciiWord(text, [&](std::size_t, Word white, Word whiteBefore) {
+    count += ascii::countMarkedBytes(whiteBefore & ~white & ascii::kHighBits);
+  });
+  std::vector<std::string_view> fields(count);
+  std::string_view* field = fields.data();
+  const char* fieldStart = text.data();
+  bool inField = false;
+  forEachAsciiWord(text, [&](std::size_t offset, Word white, Word whiteBefore) {
+    // Field starts and ends alternate, so every change is the other one.
+    for (Word changes = white ^ whiteBefore; changes != 0; changes &= changes - 1) {
+      const char* at = text.data() + offset + firstMarkedByte(changes);
+      if (inField) *field++ = std::string_view(fieldStart, at - fieldStart);
+      fieldStart = at;
+      inField = !inField;
+    }
+  });
+  if (inField) *field = std::string_view(fieldStart, text.data() + text.size() - fieldStart);
   return fields;
 }
 
 std::vector<std::string_view> splitGeneralWhiteSpace(std::string_view text) {
   std::vector<std::string_view> fields;
-  forEachField(
-      text,
-      [&](std::size_t offset) {
-        DecodedCodePoint decoded = codePointAt(text, offset);
-        return WhiteRead{unicode::isWhiteSpace(decoded.codePoint), decoded.length};
-      },
-      [&](std::string_view field) { fields.push_back(field); });
+  std::size_t fieldStart = 0;
+  bool inField = false;
+  for (std::size_t i = 0; i < text.size();) {
+    DecodedCodePoint decoded = codePointAt(text, i);
+    bool white = unicode::isWhiteSpace(decoded.codePoint);
+    if (white && inField) fields.push_back(text.substr(fieldStart, i - fieldStart));
+    if (!white && !inField) fieldStart = i;
+    inField = !white;
+    i += decoded.length;
+  }
+  if (inField) fields.push_back(text.substr(fieldStart));
   return fields;
 }
 

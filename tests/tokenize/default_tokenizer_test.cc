@@ -11,7 +11,7 @@ namespace quillrank {
 namespace {
 
 using Tokens = std::vector<std::string>;
-using testing::tokenTexts;
+using tests::tokenTexts;
 
 TEST(DefaultTokenizer, TokenizesTheRulesExamples) {
   struct Case {
@@ -27,18 +27,18 @@ TEST(DefaultTokenizer, TokenizesTheRulesExamples) {
       {"don't state-of-the-art", {"don't", "state-of-the-art"}},
       {"e.g.", {"e.g"}},
       {"--x--", {}},
-      {"\xC3\xA9", {"\xC3\xA9"}},                                  // é: two bytes are enough
-      {"\xC3\x89\x43OLE", {"\xC3\xA9\x63ole"}},                     // ÉCOLE
-      {"\xC4\xB0stanbul", {"istanbul"}},
-      {"x\xC2\xB2 (42)", {"x\xC2\xB2", "42"}},
-      {"foo\xC2\xA0" "bar", {"foo", "bar"}},
-      {"foo\xE2\x80\x8B" "bar", {"foo\xE2\x80\x8B" "bar"}},
-      {"\xE2\x84\xAA", {}},                                        // lowers to the one byte "k"
-      {"cafe\xCC\x81", {"cafe"}},
-      {"caf\xCC\x81" "e", {"caf\xCC\x81" "e"}},
+      {"\u00E9", {"\u00E9"}},          // é: two bytes are enough
+      {"\u00C9COLE", {"\u00E9cole"}},  // ÉCOLE
+      {"\u0130stanbul", {"istanbul"}},
+      {"x\u00B2 (42)", {"x\u00B2", "42"}},
+      {"foo\u00A0bar", {"foo", "bar"}},
+      {"foo\u200Bbar", {"foo\u200Bbar"}},
+      {"\u212A", {}},  // lowers to the one byte "k"
+      {"cafe\u0301", {"cafe"}},
+      {"caf\u0301e", {"caf\u0301e"}},
       {"ab\xFF", {"ab"}},
-      {"a\xFF" "b", {"a\xEF\xBF\xBD" "b"}},
-      {"\xE2\x82\x41\x42", {"ab"}},                                // U+FFFD, U+FFFD, "AB"
+      {"a\xFF\x62", {"a\uFFFDb"}},   // the bytes 61 FF 62
+      {"\xE2\x82\x41\x42", {"ab"}},  // U+FFFD, U+FFFD, "AB"
   };
   DefaultTokenizer tokenizer;
   for (const Case& c : cases) EXPECT_EQ(tokenTexts(tokenizer.Tokenize(c.text)), c.tokens) << c.text;

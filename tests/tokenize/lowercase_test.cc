@@ -23,20 +23,19 @@ TEST(Lowercase, LowersAsTheRulesSay) {
   const Case cases[] = {
       {"Hello, World!", "hello, world!"},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ@[`{", "abcdefghijklmnopqrstuvwxyz@[`{"},
-      {"\xC3\x89\x43OLE", "\xC3\xA9\x63ole"},               // ÉCOLE
-      {"\xC4\xB0stanbul", "istanbul"},                      // U+0130 loses a byte
-      {"\xE2\x84\xAA", "k"},                                // KELVIN SIGN: three bytes to one
-      {"\xCE\xA3\xCE\xA3", "\xCF\x83\xCF\x83"},             // final sigma is no rule
-      {"\xC8\xBA", "\xE2\xB1\xA5"},                         // U+023A gains a byte
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                   // each invalid byte becomes U+FFFD
-      {"\xE2\x82\x41", "\xEF\xBF\xBD\xEF\xBF\xBD" "a"},
+      {"\u00C9COLE", "\u00E9cole"},      // ÉCOLE
+      {"\u0130stanbul", "istanbul"},     // U+0130 loses a byte
+      {"\u212A", "k"},                   // KELVIN SIGN: three bytes to one
+      {"\u03A3\u03A3", "\u03C3\u03C3"},  // final sigma is no rule
+      {"\u023A", "\u2C65"},              // U+023A gains a byte
+      {"a\xFF\x62", "a\uFFFDb"},         // each invalid byte becomes U+FFFD
+      {"\xE2\x82\x41", "\uFFFD\uFFFDa"},
   };
   for (const Case& c : cases) EXPECT_EQ(lowered(c.text), c.lowered) << c.text;
 }
 
 TEST(Lowercase, ReturnsNothingWhenNothingChanges) {
-  for (std::string_view text : {"", "already lower, 42!", "\xC3\xA9t\xC3\xA9 \xE4\xB8\xAD",
-                                "\xEF\xBF\xBD"}) {
+  for (std::string_view text : {"", "already lower, 42!", "\u00E9t\u00E9 \u4E2D", "\uFFFD"}) {
     EXPECT_FALSE(lowercase(text).has_value()) << text;
   }
   EXPECT_TRUE(lowercase("a\x80").has_value());
@@ -45,7 +44,7 @@ TEST(Lowercase, ReturnsNothingWhenNothingChanges) {
 TEST(Lowercase, AsciiAndGeneralPathsAgreeOnAsciiText) {
   std::mt19937 random(101);
   for (int i = 0; i < 2000; ++i) {
-    std::string text = testing::randomAsciiText(random);
+    std::string text = tests::randomAsciiText(random);
     EXPECT_EQ(lowercaseAscii(text), lowercaseGeneral(text)) << text;
   }
 }
@@ -53,7 +52,7 @@ TEST(Lowercase, AsciiAndGeneralPathsAgreeOnAsciiText) {
 TEST(Lowercase, GeneralPathMatchesCodePointByCodePointLowering) {
   std::mt19937 random(102);
   for (int i = 0; i < 2000; ++i) {
-    std::string text = testing::randomUtf8Text(random);
+    std::string text = tests::randomUtf8Text(random);
     std::string expected;
     const auto* at = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = at + text.size();

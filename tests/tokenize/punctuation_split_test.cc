@@ -57,14 +57,14 @@ TEST(PunctuationSplit, CutsFieldsIntoPieces) {
       {"'default'", {"'default'"}},
       {"x++", {"x"}},
       {"(...)", {}},
-      {"\xC2\xBFqu\xC3\xA9?", {"qu\xC3\xA9"}},          // ¿qué?
+      {"\u00BFqu\u00E9?", {"qu\u00E9"}},  // ¿qué?
       {"a-b/c", {"a-bc"}},
-      {"don\xE2\x80\x99t", {"don\xE2\x80\x99t"}},        // U+2019 neither cuts nor contracts
+      {"don\u2019t", {"don\u2019t"}},  // U+2019 neither cuts nor contracts
       {"'", {}},
-      {"ab,/c", {"abc"}},                                // the trimmed comma lies between
+      {"ab,/c", {"abc"}},  // the trimmed comma lies between
       {"x/5.", {"x5."}},
       {"{}[]()\"':;!?@#$%^&*+=|\\/<>~`", {}},
-      {"a.b,c_d\xC2\xAB" "e", {"ab,c_d\xC2\xAB" "e"}},  // only dots and the 28 cut
+      {"a.b,c_d\u00ABe", {"ab,c_d\u00ABe"}},  // only dots and the 28 cut
   };
   for (const Case& c : cases) EXPECT_EQ(split(c.field), c.pieces) << c.field;
 }
@@ -87,17 +87,17 @@ TEST(PunctuationSplit, ContractionIsAnyPatternAnywhere) {
                                  "o'mara", "'re", "(don't),", "x'mx"}) {
     EXPECT_TRUE(SmartTokenizer::isLikelyContraction(field)) << field;
   }
-  for (std::string_view field : {"it's", "o'neil", "don\xE2\x80\x99t", "dont", "n'", "'", "nt"}) {
+  for (std::string_view field : {"it's", "o'neil", "don\u2019t", "dont", "n'", "'", "nt"}) {
     EXPECT_FALSE(SmartTokenizer::isLikelyContraction(field)) << field;
   }
 }
 
 TEST(PunctuationSplit, DecimalIsOneDotAmongDecimalDigits) {
-  for (std::string_view token : {"3.14", ".5", "5.", "\xD9\xA3.\xD9\xA5", "0.0"}) {
+  for (std::string_view token : {"3.14", ".5", "5.", "\u0663.\u0665", "0.0"}) {
     EXPECT_TRUE(SmartTokenizer::isLikelyDecimal(token)) << token;
   }
-  for (std::string_view token : {".", "1.2.3", "v1.2", "1,000.50", "\xC2\xB2.", "314", "",
-                                 "1.a", "\xE2\x85\xA0.1"}) {  // U+2160 is a number, no digit
+  for (std::string_view token : {".", "1.2.3", "v1.2", "1,000.50", "\u00B2.", "314", "", "1.a",
+                                 "\u2160.1"}) {  // U+2160 is a number, no digit
     EXPECT_FALSE(SmartTokenizer::isLikelyDecimal(token)) << token;
   }
 }
@@ -115,7 +115,7 @@ TEST(PunctuationSplit, MergesOneBytePiecesWithLongerNeighboursInPairs) {
       {{"a", "b", "cd", "ef"}, {"a", "bcd", "ef"}},
       {{"ab", "cd"}, {"ab", "cd"}},
       {{"a", "b"}, {"a", "b"}},
-      {{"\xC3\xA9", "x"}, {"\xC3\xA9x"}},  // é is two bytes: a longer piece
+      {{"\u00E9", "x"}, {"\u00E9x"}},  // é is two bytes: a longer piece
   };
   for (const Case& c : cases) {
     std::string text;

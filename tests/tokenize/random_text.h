@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillrank::testing {
+namespace quillrank::tests {
 
 // ASCII bytes of every value, with A to Z and white space common.
 inline std::string randomAsciiText(std::mt19937& random) {
@@ -25,12 +25,15 @@ inline std::string randomAsciiText(std::mt19937& random) {
 // lower case has another length, marks, and broken sequences.
 inline std::string randomUtf8Text(std::mt19937& random) {
   static constexpr std::string_view kParts[] = {
+      // ASCII
       "a", "Z", " ", "\t", "-", ".", "7",
-      "\xC3\xA9", "\xC3\x89", "\xC4\xB0", "\xE2\x84\xAA", "\xCE\xA3", "\xC8\xBA",  // é É İ K Σ Ⱥ
-      "\xC2\xA0", "\xE2\x80\xA8", "\xE3\x80\x80", "\xC2\x85",                    // white space
-      "\xE2\x80\x8B", "\xCC\x81", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xD9\xA3",
-      "\xEF\xBF\xBD", "\xFF", "\x80", "\xC3", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-      "\xC0\xAF", "\xF0\x9F\x98"};
+      // letters: é, É, U+0130, KELVIN SIGN, capital sigma, U+023A, CJK, Deseret
+      "\u00E9", "\u00C9", "\u0130", "\u212A", "\u03A3", "\u023A", "\u4E2D", "\U00010400",
+      // white space; then U+200B, a combining mark, an emoji, an Arabic-Indic digit, U+FFFD
+      "\u00A0", "\u2028", "\u3000", "\u0085", "\u200B", "\u0301", "\U0001F600", "\u0663", "\uFFFD",
+      // broken: stray bytes, truncated, surrogate, above U+10FFFF, overlong
+      "\xFF", "\x80", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+      "\xC0\xAF"};
   std::uniform_int_distribution<int> length(0, 24);
   std::uniform_int_distribution<size_t> part(0, std::size(kParts) - 1);
   std::string text;
@@ -38,4 +41,4 @@ inline std::string randomUtf8Text(std::mt19937& random) {
   return text;
 }
 
-}  // namespace quillrank::testing
+}  // namespace quillrank::tests

@@ -13,7 +13,7 @@ namespace quillrank {
 namespace {
 
 using Tokens = std::vector<std::string>;
-using testing::tokenTexts;
+using tests::tokenTexts;
 
 class SmartTokenizerTest : public ::testing::Test {
  protected:
@@ -38,21 +38,23 @@ TEST_F(SmartTokenizerTest, TokenizesTheRulesExamples) {
       {"The cat's toy", {"cats", "toy"}},
       {"Price: $3.50, v1.2", {"price", "3.50", "v12"}},
       {"x++ and y#", {}},
-      {"\xC3\x89T\xC3\x89", {"\xC3\xA9t\xC3\xA9"}},  // ÉTÉ
+      {"\u00C9T\u00C9", {"\u00E9t\u00E9"}},  // ÉTÉ
       {"node.js tcp/ip go go", {"node", "js", "tcp", "ip", "go", "go"}},
-      {"a\xFF" "b \xE2\x84\xAA", {"a\xEF\xBF\xBD" "b"}},
+      {"a\xFF\x62 \u212A", {"a\uFFFDb"}},
   };
   SmartTokenizer tokenizer = NewEnglishSmartTokenizer();
   for (const Case& c : cases) EXPECT_EQ(tokenTexts(tokenizer.Tokenize(c.text)), c.tokens) << c.text;
 }
 
 TEST_F(SmartTokenizerTest, DiffersFromTheDefaultTokenizer) {
-  EXPECT_EQ(tokenTexts(DefaultTokenizer().Tokenize("The cat's toy")), (Tokens{"the", "cat's", "toy"}));
-  EXPECT_EQ(tokenTexts(NewEnglishSmartTokenizer().Tokenize("The cat's toy")), (Tokens{"cats", "toy"}));
+  EXPECT_EQ(tokenTexts(DefaultTokenizer().Tokenize("The cat's toy")),
+            (Tokens{"the", "cat's", "toy"}));
+  EXPECT_EQ(tokenTexts(NewEnglishSmartTokenizer().Tokenize("The cat's toy")),
+            (Tokens{"cats", "toy"}));
 }
 
 TEST_F(SmartTokenizerTest, LanguageChangesNothing) {
-  const std::string text = "Don't stop: the U.S.A. rock'n'roll, v1.2 and \xC3\x89T\xC3\x89 (42)!";
+  const std::string text = "Don't stop: the U.S.A. rock'n'roll, v1.2 and \u00C9T\u00C9 (42)!";
   Tokens english = tokenTexts(NewEnglishSmartTokenizer().Tokenize(text));
   EXPECT_EQ(NewEnglishSmartTokenizer().language, "en");
   for (std::string language : {"de", ""}) {

@@ -7,7 +7,7 @@
 
 #include "tokenize/tokenizer.h"
 
-namespace quillrank::testing {
+namespace quillrank::tests {
 
 inline std::vector<std::string> tokenTexts(const TokenList& tokens) {
   std::vector<std::string> texts;
@@ -15,4 +15,4 @@ inline std::vector<std::string> tokenTexts(const TokenList& tokens) {
   return texts;
 }
 
-}  // namespace quillrank::testing
+}  // namespace quillrank::tests

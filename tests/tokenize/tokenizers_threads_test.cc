@@ -14,13 +14,13 @@
 namespace quillrank {
 namespace {
 
-using testing::tokenTexts;
+using tests::tokenTexts;
 
 TEST(Tokenizers, GiveTheSameTokensOnManyThreadsAtOnce) {
   buildEssentialStopwords();
   const std::vector<std::string> texts = {
-      "The quick brown fox, v1.2 and $3.50!", "\xC3\x89\x43OLE d'\xC3\xA9t\xC3\xA9 \xE2\x84\xAA",
-      "Don't stop (rock'n'roll) e/mail", "a\xFF" "b tcp/ip x.y.zz"};
+      "The quick brown fox, v1.2 and $3.50!", "\u00C9COLE d'\u00E9t\u00E9 \u212A",
+      "Don't stop (rock'n'roll) e/mail", "a\xFF\x62 tcp/ip x.y.zz"};
   DefaultTokenizer defaultTokenizer;
   SmartTokenizer smartTokenizer("en", {"brown fox"});
   const Tokenizer* tokenizers[] = {&defaultTokenizer, &smartTokenizer};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "random_text.h"
+#include "tokenize/unicode_tables.h"
 #include "tokenize/utf8.h"
 
 namespace quillrank {
@@ -26,14 +27,14 @@ TEST(Trim, EdgeTrimKeepsFromFirstToLastLetterOrNumber) {
       {".5", "5", ".5"},
       {"...", "", "..."},
       {"don't", "don't", "don't"},
-      {"x\xC2\xB2", "x\xC2\xB2", "x\xC2\xB2"},                         // U+00B2 is a number
-      {"\xC2\xBFqu\xC3\xA9?", "qu\xC3\xA9", "qu\xC3\xA9"},             // U+00BF is not
-      {"cafe\xCC\x81", "cafe", "cafe"},                                // trailing mark goes
-      {"e\xCC\x81t", "e\xCC\x81t", "e\xCC\x81t"},                      // inner mark stays
-      {"ab\xEF\xBF\xBD", "ab", "ab"},                                  // U+FFFD is a symbol
-      {"a\xEF\xBF\xBD" "b", "a\xEF\xBF\xBD" "b", "a\xEF\xBF\xBD" "b"},
-      {"\xE4\xB8\xAD!", "\xE4\xB8\xAD", "\xE4\xB8\xAD"},
-      {"\xF0\x9F\x98\x80" "a\xF0\x9F\x98\x80", "a", "a"},
+      {"x\u00B2", "x\u00B2", "x\u00B2"},            // U+00B2 is a number
+      {"\u00BFqu\u00E9?", "qu\u00E9", "qu\u00E9"},  // U+00BF is not
+      {"cafe\u0301", "cafe", "cafe"},               // trailing mark goes
+      {"e\u0301t", "e\u0301t", "e\u0301t"},         // inner mark stays
+      {"ab\uFFFD", "ab", "ab"},                     // U+FFFD is a symbol
+      {"a\uFFFDb", "a\uFFFDb", "a\uFFFDb"},
+      {"\u4E2D!", "\u4E2D", "\u4E2D"},
+      {"\U0001F600a\U0001F600", "a", "a"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(edgeTrim(c.text), c.edgeTrimmed) << c.text;
@@ -49,11 +50,10 @@ TEST(Trim, ReturnsARangeOfItsArgument) {
 // Trimming reads the end of a text backwards; it must read the code points
 // that decoding from the start reads, invalid bytes included.
 TEST(Trim, ReadsTheEndAsForwardDecodingDoes) {
-  // Keeps only "a", so most trims walk far through broken sequences.
-  auto removes = [](char32_t c) { return c != U'a'; };
+  auto removes = [](char32_t c) { return !unicode::isLetter(c); };
   std::mt19937 random(105);
   for (int i = 0; i < 3000; ++i) {
-    std::string text = testing::randomUtf8Text(random);
+    std::string text = tests::randomUtf8Text(random);
     struct Read {
       size_t offset;
       size_t length;
@@ -73,9 +73,10 @@ TEST(Trim, ReadsTheEndAsForwardDecodingDoes) {
     std::string_view expected;
     if (first < last) {
       expected = std::string_view(text).substr(
-          reads[first].offset, reads[last - 1].offset + reads[last - 1].length - reads[first].offset);
+          reads[first].offset,
+          reads[last - 1].offset + reads[last - 1].length - reads[first].offset);
     }
-    EXPECT_EQ(trimBy(text, +removes), expected) << text;
+    EXPECT_EQ(trimBy(text, removes), expected) << text;
   }
 }
 

@@ -57,7 +57,7 @@ TEST(Utf8, FlagsOnlyBadBytesAsIllFormed) {
 
 TEST(Utf8, EncodesEveryLength) {
   std::string out;
-  for (char32_t c : {U'a', char32_t{0xE9}, char32_t{0x4E2D}, char32_t{0x10FFFF}}) appendUtf8(out, c);
+  for (char32_t c : {0x61u, 0xE9u, 0x4E2Du, 0x10FFFFu}) appendUtf8(out, c);
   EXPECT_EQ(out, "a\xC3\xA9\xE4\xB8\xAD\xF4\x8F\xBF\xBF");
 }
 

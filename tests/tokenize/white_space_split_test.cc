@@ -24,23 +24,24 @@ TEST(WhiteSpaceSplit, CutsAtRunsOfWhiteSpaceOnly) {
       {"", {}},
       {" \t\n\v\f\r ", {}},
       {"  one  two\tthree\n", {"one", "two", "three"}},
-      {"a\x1F" "b", {"a\x1F" "b"}},                                  // U+001F is no white space
-      {"foo\xC2\xA0" "bar", {"foo", "bar"}},                         // U+00A0
-      {"foo\xE2\x80\x8B" "bar", {"foo\xE2\x80\x8B" "bar"}},          // U+200B is not
-      {"a\xC2\x85" "b\xE1\x9A\x80" "c\xE2\x80\x8A" "d", {"a", "b", "c", "d"}},
-      {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\xE2\x80\xAF" "d", {"a", "b", "c", "d"}},
-      {"a\xE2\x81\x9F" "b\xE3\x80\x80" "c", {"a", "b", "c"}},
-      {"a\xE1\xA0\x8E" "b\xEF\xBB\xBF" "c", {"a\xE1\xA0\x8E" "b\xEF\xBB\xBF" "c"}},  // U+180E, U+FEFF
-      {"\xFF \xC2", {"\xFF", "\xC2"}},                               // invalid bytes stay in fields
+      {"a\x1Fz", {"a\x1Fz"}},              // U+001F is no white space
+      {"foo\u00A0bar", {"foo", "bar"}},    // U+00A0
+      {"foo\u200Bbar", {"foo\u200Bbar"}},  // U+200B is not
+      {"a\u0085b\u1680c\u200Ad", {"a", "b", "c", "d"}},
+      {"a\u2028b\u2029c\u202Fd", {"a", "b", "c", "d"}},
+      {"a\u205Fb\u3000c", {"a", "b", "c"}},
+      {"a\u180Eb\uFEFFc", {"a\u180Eb\uFEFFc"}},  // U+180E, U+FEFF
+      {"\xFF \xC2", {"\xFF", "\xC2"}},           // invalid bytes stay in fields
   };
   for (const Case& c : cases) EXPECT_EQ(splitWhiteSpace(c.text), c.fields) << c.text;
 }
 
 TEST(WhiteSpaceSplit, FindsExactlyTheTwentyFiveWhiteSpaceCodePoints) {
   int count = 0;
+  std::string text;
   for (char32_t c = 0; c <= unicode::kMaxCodePoint; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
-    std::string text = "a";
+    text = "a";
     appendUtf8(text, c);
     text += "b";
     bool split = splitWhiteSpace(text).size() == 2;
@@ -53,7 +54,7 @@ TEST(WhiteSpaceSplit, FindsExactlyTheTwentyFiveWhiteSpaceCodePoints) {
 TEST(WhiteSpaceSplit, AsciiAndGeneralPathsAgreeOnAsciiText) {
   std::mt19937 random(103);
   for (int i = 0; i < 2000; ++i) {
-    std::string text = testing::randomAsciiText(random);
+    std::string text = tests::randomAsciiText(random);
     EXPECT_EQ(splitAsciiWhiteSpace(text), splitGeneralWhiteSpace(text)) << text;
   }
 }
@@ -61,7 +62,7 @@ TEST(WhiteSpaceSplit, AsciiAndGeneralPathsAgreeOnAsciiText) {
 TEST(WhiteSpaceSplit, GeneralPathMatchesCodePointByCodePointSplit) {
   std::mt19937 random(104);
   for (int i = 0; i < 2000; ++i) {
-    std::string text = testing::randomUtf8Text(random);
+    std::string text = tests::randomUtf8Text(random);
     Fields expected;
     std::string_view view = text;
     const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
