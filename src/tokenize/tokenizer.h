@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,8 +20,11 @@ class TokenList {
  public:
   class Iterator {
    public:
+    using iterator_category = std::input_iterator_tag;
     using value_type = std::string_view;
     using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
     Iterator(const TokenList* list, size_t position) : list_(list), position_(position) {}
     std::string_view operator*() const { return (*list_)[position_]; }
     Iterator& operator++() {

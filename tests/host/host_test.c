@@ -76,7 +76,7 @@ static void testReopeningKeepsTheSameInstance(void) {
   CHECK(symbol("HelloBM25") == before);
   /* The registry survived: handle 1 still names its index. */
   CHECK(EXPORT(AddDocument)(1, "kept", "state") == 1);
-  CHECK(EXPORT(NewBM25Index)(1, 1) == 2);
+  CHECK(EXPORT(NewBM25Index)(1, 1) == 4);
 }
 
 /* Compares a result text with the expected one and releases it. */
@@ -151,6 +151,24 @@ static void testStatisticsExports(void) {
   CHECK(idf != idf || idf > 1e300 || idf < -1e300);
 }
 
+static void testSmartTokenizers(void) {
+  long long tokenizers[] = {EXPORT(CreateEnglishSmartTokenizer)(), EXPORT(CreateSmartTokenizer)("de"),
+                            EXPORT(CreateSmartTokenizer)(""), EXPORT(CreateSmartTokenizer)(NULL)};
+  for (size_t i = 0; i < sizeof tokenizers / sizeof tokenizers[0]; i++) {
+    CHECK(sameText(EXPORT(TokenizeText)(tokenizers[i], "Hello, World!"), "[\"hello\",\"world\"]"));
+    CHECK(sameText(EXPORT(TokenizeText)(tokenizers[i], "Price: $3.50, v1.2 <&>"),
+                   "[\"price\",\"3.50\",\"v12\"]"));
+    CHECK(sameText(EXPORT(TokenizeText)(tokenizers[i], "The"), "[]"));
+    CHECK(sameText(EXPORT(TokenizeText)(tokenizers[i], NULL), "[]"));
+  }
+  /* Each kind's handles are unknown to the other kind's exports. */
+  long long index = exampleIndex();
+  CHECK(sameText(EXPORT(TokenizeText)(index, "Hello"), "[]"));
+  CHECK(sameText(EXPORT(Search)(tokenizers[0], "beta", 0), "[]"));
+  CHECK(EXPORT(AddDocument)(tokenizers[0], "a", "b") == 0);
+  CHECK(EXPORT(SetBM25Parameters)(tokenizers[0], 1, 1, 1) == 0);
+}
+
 /* Unknown handles return the fixed failure values and read nothing else;
  * each fixed text is a fresh buffer. */
 static void testUnknownHandlesGiveFixedFailureValues(void) {
@@ -167,6 +185,7 @@ static void testUnknownHandlesGiveFixedFailureValues(void) {
     CHECK(sameText(EXPORT(GetAllTermIDFs)(handle), "[]"));
     CHECK(sameText(EXPORT(GetTermIDFsSorted)(handle, (char*)1), "[]"));
     CHECK(sameText(EXPORT(GetTermStats)(handle, (char*)1), "{\"docCount\":0,\"totalFreq\":0}"));
+    CHECK(sameText(EXPORT(TokenizeText)(handle, (char*)1), "[]"));
   }
 }
 
@@ -183,12 +202,15 @@ int main(int argc, char** argv) {
   }
   testCallsRightAfterLoadingWaitForStartUp();
   testGreetingIsAFreshBufferEachTime();
-  /* First, while nothing is registered: handles start at 1. */
+  /* First, while nothing is registered: both kinds share one counter from 1. */
   CHECK(EXPORT(NewBM25Index)(1, 1) == 1);
+  CHECK(EXPORT(CreateEnglishSmartTokenizer)() == 2);
+  CHECK(EXPORT(NewBM25Index)(1, 1) == 3);
   testReopeningKeepsTheSameInstance();
   testSearchWritesRankedResults();
   testAddingFollowsTheDocumentCapacity();
   testStatisticsExports();
+  testSmartTokenizers();
   testUnknownHandlesGiveFixedFailureValues();
   if (failures != 0) {
     fprintf(stderr, "%d check(s) failed\n", failures);

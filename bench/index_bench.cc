@@ -1,0 +1,89 @@
+// Indexing and search throughput on the seeded synthetic corpus, and the
+// memory the index holds per indexed token.
+//
+// Usage: index_bench [documents, default 200000] [queries per kind, default 2000]
+// Prints one line per figure.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "index/index.h"
+#include "persist/json_records.h"
+#include "persist/json_write.h"
+#include "synthetic_corpus.h"
+#include "tokenize/default_tokenizer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Resident memory of this process in bytes, from /proc/self/statm.
+double residentBytes() {
+  FILE* file = std::fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (file != nullptr) {
+    if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(file);
+  }
+  return static_cast<double>(resident) * 4096.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace quillrank;
+  const int documents = argc > 1 ? std::atoi(argv[1]) : 200000;
+  const int queriesPerKind = argc > 2 ? std::atoi(argv[2]) : 2000;
+
+  bench::SyntheticCorpus corpus;
+  std::vector<std::string> texts;
+  texts.reserve(documents);
+  for (int d = 0; d < documents; ++d) texts.push_back(corpus.nextDocument());
+
+  DefaultTokenizer tokenizer;
+  double before = residentBytes();
+  auto start = Clock::now();
+  auto index = NewIndex(documents, 0);
+  for (int d = 0; d < documents; ++d) {
+    if (!index->AddDocument("doc" + std::to_string(d), texts[d], tokenizer).ok()) return 1;
+  }
+  double addSeconds = secondsSince(start);
+  start = Clock::now();
+  index->computeStatistics();
+  double refreshSeconds = secondsSince(start);
+  double indexBytes = residentBytes() - before;
+  double tokens = index->averageDocumentLength() * documents;
+
+  std::printf("documents %d, tokens %.0f, terms %zu\n", documents, tokens, index->terms().size());
+  std::printf("add: %.0f documents/s (%.2f s), statistics refresh %.3f s\n", documents / addSeconds,
+              addSeconds, refreshSeconds);
+  std::printf("memory: %.1f bytes per indexed token (%.0f MB resident for the index)\n",
+              indexBytes / tokens, indexBytes / 1e6);
+
+  for (int terms = 1; terms <= 3; ++terms) {
+    std::vector<std::string> queries;
+    // Ranks from the frequent words down to the rare ones.
+    for (int q = 0; q < queriesPerKind; ++q) queries.push_back(corpus.query(terms, 10, 50000));
+    for (int limit : {10, 0}) {
+      size_t hits = 0, bytes = 0;
+      start = Clock::now();
+      for (const std::string& query : queries) {
+        auto results = index->Search(query, tokenizer, limit);
+        hits += results.size();
+        bytes += writeCompact(results).value().size();
+      }
+      double seconds = secondsSince(start);
+      std::printf("search %d-term, limit %2d: %.0f queries/s (%.0f hits, %.0f JSON bytes per query)\n",
+                  terms, limit, queries.size() / seconds, 1.0 * hits / queries.size(),
+                  1.0 * bytes / queries.size());
+    }
+  }
+  return 0;
+}
