@@ -125,6 +125,7 @@ static void testAddingFollowsTheDocumentCapacity(void) {
   char* before = EXPORT(Search)(two, "cat", 0);
   CHECK(EXPORT(AddDocument)(two, "same", "cat cat") == 0);
   CHECK(sameText(EXPORT(Search)(two, "cat", 0), before));
+  free(before);
 
   long long repeated = EXPORT(NewBM25Index)(5, 5);
   CHECK(EXPORT(AddDocument)(repeated, "same", "one") == 1);
