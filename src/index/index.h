@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@
 #include "tokenize/tokenizer.h"
 
 namespace quillrank {
+
+struct IndexData;
+class JsonWriter;
 
 // The posting record of one term. Texts are ids of the index's text pool.
 struct TermEntry {
@@ -96,6 +100,12 @@ class Index {
   std::optional<std::vector<TermMatch>> GetMatches(std::span<const std::string> tokens,
                                                    std::string_view docID) const;
 
+  // Saving to and loading from an index file (a path ending in ".json") or
+  // an index directory (any other path). A failed load leaves the index as
+  // it was. Defined with the file format, in persist/.
+  Status Save(const std::string& path, bool includeDocuments);
+  Status Load(const std::string& path, bool loadCorpus);
+
   // Read access to the tables.
   const std::vector<TermEntry>& terms() const { return termIndex; }
   size_t documentCount() const { return docIndex.size(); }
@@ -126,6 +136,16 @@ class Index {
   void recordTokens(size_t position, std::span<const uint32_t> tokens);
   void post(int32_t position, std::span<const uint32_t> terms, std::span<const int32_t> counts);
   void growTextArrays();
+  // Saving and loading (persist/index_file.cc).
+  Status saveAsFile(const std::string& filePath, bool includeDocuments) const;
+  Status saveAsDirectory(const std::string& dirPath, bool includeDocuments) const;
+  Result<std::string> encodeIndexData(bool includeDocuments) const;
+  Result<std::string> encodeDocuments() const;
+  void rebuildText(size_t position, std::string& text) const;
+  void writeDocumentTexts(JsonWriter& writer) const;
+  Status loadFromFile(const std::string& filePath, bool loadCorpus);
+  Status loadFromDirectory(const std::string& dirPath, bool loadCorpus);
+  void restoreFromData(IndexData&& data, bool loadCorpus);
   void runBatchQuery(const std::string& query, const Tokenizer& tokenizer, int32_t limit,
                      BatchSearchResult& slot);
   std::vector<SearchResult> resultsOf(std::span<const ScoredDocument> ranked) const;

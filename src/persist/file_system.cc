@@ -1,0 +1,198 @@
+#include "persist/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace quillrank {
+namespace {
+
+Status systemFailure(std::string_view operation, const std::string& path, int error) {
+  std::string text(operation);
+  text += ' ';
+  text += path;
+  text += ": ";
+  text += std::strerror(error);
+  return Status::failure(std::move(text));
+}
+
+// The folder part of a path, for the temporary file beside it.
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A symbolic link is written through, as writing the file in place would.
+std::string resolvedTarget(const std::string& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string target(resolved);
+  std::free(resolved);
+  return target;
+}
+
+Status writeAll(int descriptor, std::string_view content, const std::string& path) {
+  while (!content.empty()) {
+    ssize_t written = ::write(descriptor, content.data(), content.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return systemFailure("write", path, errno);
+    }
+    content.remove_prefix(static_cast<size_t>(written));
+  }
+  return Status::success();
+}
+
+// Opens a new file beside `target` that no one else uses.
+int createTemporary(const std::string& target, std::string& temporary) {
+  static std::atomic<unsigned> counter{0};
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = folder + "." + name + "." + std::to_string(getpid()) + "." +
+                std::to_string(counter.fetch_add(1)) + ".tmp";
+    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+Status syncFolder(const std::string& folder) {
+  int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return systemFailure("open", folder, errno);
+  // Some file systems cannot sync a folder at all; that is no failure.
+  int result = ::fsync(descriptor);
+  int error = errno;
+  ::close(descriptor);
+  if (result != 0 && error != EINVAL && error != ENOTSUP) return systemFailure("sync", folder, error);
+  return Status::success();
+}
+
+}  // namespace
+
+Status createDirectories(const std::string& path) {
+  if (path.empty()) return systemFailure("mkdir", path, ENOENT);
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) {
+    return S_ISDIR(status.st_mode) ? Status::success() : systemFailure("mkdir", path, ENOTDIR);
+  }
+  // Parents first, then this one.
+  size_t end = path.size();
+  while (end > 1 && path[end - 1] == '/') --end;
+  size_t slash = path.rfind('/', end - 1);
+  if (slash != std::string::npos && slash > 0) {
+    Status parent = createDirectories(path.substr(0, slash));
+    if (!parent.ok()) return parent;
+  }
+  if (::mkdir(path.c_str(), 0755) != 0) {
+    int error = errno;
+    // Made meanwhile by someone else: fine when it is a directory.
+    if (error == EEXIST && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+      return Status::success();
+    }
+    return systemFailure("mkdir", path, error);
+  }
+  return Status::success();
+}
+
+Status writeFileAtomically(const std::string& path, std::string_view content) {
+  std::string target = resolvedTarget(path);
+  std::string temporary;
+  int descriptor = createTemporary(target, temporary);
+  if (descriptor < 0) return systemFailure("open", path, errno);
+  struct stat existing;
+  bool keepMode = stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+
+  Status status = writeAll(descriptor, content, path);
+  if (status.ok() && keepMode && ::fchmod(descriptor, existing.st_mode & 07777) != 0) {
+    status = systemFailure("chmod", path, errno);
+  }
+  if (status.ok() && ::fsync(descriptor) != 0) status = systemFailure("sync", path, errno);
+  if (::close(descriptor) != 0 && status.ok()) status = systemFailure("close", path, errno);
+  if (status.ok() && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    status = systemFailure("rename", path, errno);
+  }
+  if (!status.ok()) {
+    ::unlink(temporary.c_str());
+    return status;
+  }
+  return syncFolder(folderOf(target));
+}
+
+Result<std::string> readFile(const std::string& path) {
+  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return systemFailure("open", path, errno);
+  // Read straight into the text, sized for the whole file (and one byte
+  // more, to see the end without growing).
+  struct stat status;
+  size_t expected = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
+                        ? static_cast<size_t>(status.st_size)
+                        : 0;
+  std::string content(std::max<size_t>(expected + 1, 1 << 16), '\0');
+  size_t filled = 0;
+  while (true) {
+    if (filled == content.size()) content.resize(content.size() * 2);
+    ssize_t got = ::read(descriptor, content.data() + filled, content.size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(descriptor);
+      return systemFailure("read", path, error);
+    }
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  ::close(descriptor);
+  content.resize(filled);
+  return content;
+}
+
+bool pathExists(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0;
+}
+
+std::string joinPath(std::string_view directory, std::string_view name) {
+  std::string joined(directory);
+  if (!joined.empty()) joined += '/';
+  joined += name;
+
+  bool rooted = !joined.empty() && joined.front() == '/';
+  std::vector<std::string_view> parts;
+  std::string_view rest(joined);
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+        continue;
+      }
+      if (rooted) continue;  // nothing lies above the root
+    }
+    parts.push_back(part);
+  }
+  std::string cleaned = rooted ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) cleaned += '/';
+    cleaned += parts[i];
+  }
+  return cleaned.empty() ? "." : cleaned;
+}
+
+}  // namespace quillrank

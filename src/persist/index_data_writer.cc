@@ -1,0 +1,143 @@
+// The saved form of an index written straight from its live tables: the
+// record of "index.json" (or the index file) and the documents file, with no
+// copy of the tables in between. Keys and their order are those of
+// JsonRecord<IndexData>, which reads the same files back.
+#include <span>
+
+#include "index/index.h"
+#include "persist/json_records.h"
+#include "persist/json_write.h"
+
+namespace quillrank {
+namespace {
+
+constexpr std::string_view kPrefix = "";
+constexpr std::string_view kIndent = "  ";
+
+template <class Element>
+void writeList(JsonWriter& writer, std::span<const Element> list, bool absent) {
+  if (absent) {
+    writer.null();
+    return;
+  }
+  writer.beginArray();
+  for (Element element : list) writer.integer(element);
+  writer.endArray();
+}
+
+}  // namespace
+
+void Index::rebuildText(size_t position, std::string& text) const {
+  // Each distinct term as often as it occurs, single spaces between; the
+  // text as it was added is stored nowhere.
+  text.clear();
+  DocumentRow document = docIndex[position];
+  for (size_t i = 0; i < document.Terms.size(); ++i) {
+    std::string_view term = texts.text(document.Terms[i]);
+    for (int32_t n = 0; n < document.TermFreqs[i]; ++n) {
+      if (!text.empty()) text += ' ';
+      text += term;
+    }
+  }
+}
+
+Result<std::string> Index::encodeIndexData(bool includeDocuments) const {
+  JsonWriter writer = JsonWriter::indented(kPrefix, kIndent);
+  writer.beginObject();
+  writer.key("version");
+  writer.string("1.0");
+  writer.key("params");
+  writeValue(writer, params);
+
+  writer.key("term_index");
+  writer.beginArray();
+  for (const TermEntry& entry : termIndex) {
+    writer.beginObject();
+    writer.key("Term");
+    writer.string(texts.text(entry.Term));
+    writer.key("DocCount");
+    writer.integer(entry.DocCount);
+    writer.key("DocIDs");
+    writeList<int32_t>(writer, entry.DocIDs, entry.docIDsAbsent);
+    writer.key("TermCounts");
+    writeList<int32_t>(writer, entry.TermCounts, entry.termCountsAbsent);
+    writer.key("IDF");
+    writer.number(entry.IDF);
+    writer.endObject();
+  }
+  writer.endArray();
+
+  writer.key("doc_index");
+  writer.beginArray();
+  for (size_t position = 0; position < docIndex.size(); ++position) {
+    DocumentRow document = docIndex[position];
+    writer.beginObject();
+    writer.key("DocID");
+    writer.string(docIds.text(document.DocID));
+    writer.key("TotalTerms");
+    writer.integer(document.TotalTerms);
+    writer.key("UniqueTerms");
+    writer.integer(document.UniqueTerms);
+    writer.key("Terms");
+    if (document.termsAbsent) {
+      writer.null();
+    } else {
+      writer.beginArray();
+      for (uint32_t term : document.Terms) writer.string(texts.text(term));
+      writer.endArray();
+    }
+    writer.key("TermFreqs");
+    writeList<int32_t>(writer, document.TermFreqs, document.termFreqsAbsent);
+    writer.endObject();
+  }
+  writer.endArray();
+
+  writer.key("total_documents");
+  writer.integer(totalDocuments);
+  writer.key("avg_doc_length");
+  writer.number(avgDocLength);
+  writer.key("stats_computed");
+  writer.boolean(statsComputed);
+
+  // Left out, both, unless document texts are saved and there is one.
+  if (includeDocuments && docIndex.size() > 0) {
+    writer.key("documents");
+    writeDocumentTexts(writer);
+    writer.key("tokenized_docs");
+    writer.beginArray();
+    for (size_t position = 0; position < docIndex.size(); ++position) {
+      if (position >= tokenizedDocs.size()) {
+        writer.null();
+        continue;
+      }
+      // An absent recorded list is saved as an empty one.
+      writer.beginArray();
+      if (tokenizedDocs.entryPresent(position)) {
+        for (uint32_t token : tokenizedDocs.entry(position)) writer.string(texts.text(token));
+      }
+      writer.endArray();
+    }
+    writer.endArray();
+  }
+  writer.endObject();
+  return std::move(writer).finish();
+}
+
+void Index::writeDocumentTexts(JsonWriter& writer) const {
+  // One text at a time, straight into the output.
+  std::string text;
+  writer.beginArray();
+  for (size_t position = 0; position < docIndex.size(); ++position) {
+    rebuildText(position, text);
+    writer.string(text);
+  }
+  writer.endArray();
+}
+
+Result<std::string> Index::encodeDocuments() const {
+  JsonWriter writer = JsonWriter::indented(kPrefix, kIndent);
+  writeDocumentTexts(writer);
+  return std::move(writer).finish();
+}
+
+}  // namespace quillrank
