@@ -4,13 +4,10 @@
 #include "persist/json_literal.h"
 
 #include <charconv>
-#include <limits>
 #include <system_error>
 
 namespace quillrank {
 namespace {
-
-bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
 // Exponent digits saturate here: far beyond any double, far below overflow
 // of the sums below.
@@ -21,7 +18,7 @@ constexpr int64_t kExponentCap = 1'000'000'000;
 int64_t decimalMagnitude(std::string_view literal) {
   std::size_t at = literal.front() == '-' ? 1 : 0;
   std::size_t integerStart = at;
-  while (at < literal.size() && isDigit(literal[at])) ++at;
+  while (at < literal.size() && isAsciiDigit(literal[at])) ++at;
   int64_t magnitude = static_cast<int64_t>(at - integerStart);
   if (literal[integerStart] == '0') {
     // "0.000123": each leading fraction zero lowers the magnitude by one.
@@ -44,23 +41,6 @@ int64_t decimalMagnitude(std::string_view literal) {
 }
 
 }  // namespace
-
-std::optional<int32_t> readIntLiteral(std::string_view literal) {
-  bool negative = !literal.empty() && literal.front() == '-';
-  std::string_view digits = literal.substr(negative ? 1 : 0);
-  // No leading zeros in a literal: more than ten digits is out of range.
-  if (digits.empty() || digits.size() > 10) return std::nullopt;
-  int64_t value = 0;
-  for (char digit : digits) {
-    if (!isDigit(digit)) return std::nullopt;
-    value = value * 10 + (digit - '0');
-  }
-  if (negative) value = -value;
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<int32_t>(value);
-}
 
 std::optional<double> readDoubleLiteral(std::string_view literal) {
   double value = 0;

@@ -60,6 +60,7 @@ void JsonScanner::appendDecoded(std::string& out) {
   // Bytes that need no change are appended a run at a time.
   const unsigned char* run = at;
   for (;;) {
+    at = json_bytes::skipPlainStringBytes<true>(at, end_);
     unsigned char byte = *at;
     if (kPlainAscii[byte]) {
       ++at;

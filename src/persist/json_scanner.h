@@ -79,9 +79,7 @@ class JsonScanner {
   void skipValue();
 
  private:
-  void skipWhitespace() {
-    while (at_ < end_ && json_bytes::isWhitespace(*at_)) ++at_;
-  }
+  void skipWhitespace() { at_ = json_bytes::skipWhitespace(at_, end_); }
   // Past the closing quotation mark of the string whose opening one is at
   // `from`; the string may hold escapes.
   static const unsigned char* stringEnd(const unsigned char* from);

@@ -38,9 +38,7 @@ class SyntaxChecker {
 
  private:
   bool atByte(unsigned char byte) const { return at_ < end_ && *at_ == byte; }
-  void skipWhitespace() {
-    while (at_ < end_ && json_bytes::isWhitespace(*at_)) ++at_;
-  }
+  void skipWhitespace() { at_ = json_bytes::skipWhitespace(at_, end_); }
   // Each returns false after recording what went wrong.
   bool fail(const char* what);
   bool openContainer();
@@ -144,6 +142,7 @@ bool SyntaxChecker::scalar() {
 bool SyntaxChecker::string() {
   ++at_;
   for (;;) {
+    at_ = json_bytes::skipPlainStringBytes<false>(at_, end_);
     while (at_ < end_ && kStringByte[*at_]) ++at_;
     if (at_ == end_) return fail("unterminated string");
     if (*at_ == '"') {

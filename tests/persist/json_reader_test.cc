@@ -261,6 +261,55 @@ TEST(JsonReader, DecodesEscapesSurrogatesAndInvalidBytes) {
   }
 }
 
+// Long strings are scanned eight bytes at a time: every offset of a special
+// byte must still be found.
+TEST(JsonReader, FindsEscapesAndInvalidBytesAtEveryOffsetOfALongString) {
+  const std::string plain = "abcdefghijklmnopqrstu";
+  struct Special {
+    std::string raw;
+    std::string decoded;  // empty: a syntax error
+  };
+  const Special specials[] = {
+      {"\\\"", "\""}, {"\\\\", "\\"},          {"\\n", "\n"},
+      {"\xFF", kReplacement}, {"\xC3\xA9", "\xC3\xA9"}, {"\x7F", "\x7F"},
+      {"\x1F", ""},
+  };
+  for (std::size_t offset = 0; offset <= plain.size(); ++offset) {
+    for (const Special& special : specials) {
+      std::string string = plain.substr(0, offset) + special.raw + plain.substr(offset);
+      Texts texts;
+      Status status = readJson("[\"" + string + "\"]", texts);
+      SCOPED_TRACE("offset " + std::to_string(offset) + ": " + string);
+      if (special.decoded.empty()) {
+        EXPECT_TRUE(isSyntaxError(status));
+      } else {
+        EXPECT_TRUE(status.ok()) << status.text();
+        EXPECT_EQ(texts, std::vector<std::string>{plain.substr(0, offset) + special.decoded +
+                                                  plain.substr(offset)});
+      }
+    }
+  }
+}
+
+// Runs of spaces are skipped eight at a time.
+TEST(JsonReader, SkipsWhiteSpaceRunsOfEveryLength) {
+  for (int length = 0; length <= 20; ++length) {
+    for (char other : std::string("\t\n\r\f")) {
+      std::string run(length, ' ');
+      if (length > 0) run[length / 2] = other;
+      Texts texts;
+      Status status = readJson(run + "[" + run + "\"a\"" + run + "," + run + "null" + run + "]" + run, texts);
+      SCOPED_TRACE("length " + std::to_string(length) + ", byte " + std::to_string(other));
+      if (other == '\f' && length > 0) {
+        EXPECT_TRUE(isSyntaxError(status));
+      } else {
+        EXPECT_TRUE(status.ok()) << status.text();
+        EXPECT_EQ(texts, (std::vector<std::string>{"a", ""}));
+      }
+    }
+  }
+}
+
 // The conformance texts whose outcome JSON leaves open, each with what this
 // reader makes of it and the rule that decides it.
 enum class Target { kTexts, kIntsAndDouble, kIndexData };
