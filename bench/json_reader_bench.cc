@@ -92,7 +92,8 @@ struct Corpus {
 
 Corpus makeCorpus() {
   Corpus corpus;
-  for (int term = 0; term < kVocabulary; ++term) corpus.terms.push_back("term" + std::to_string(term * 7919 % 100003));
+  for (int term = 0; term < kVocabulary; ++term)
+    corpus.terms.push_back("term" + std::to_string(term * 7919 % 100003));
   corpus.docIDs.resize(kVocabulary);
   corpus.termCounts.resize(kVocabulary);
   std::mt19937 random(42);

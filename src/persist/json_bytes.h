@@ -24,10 +24,11 @@ inline constexpr auto kWhitespace = tableOf(
 
 // The bytes that may continue a number literal once it has begun.
 inline constexpr auto kNumberByte = tableOf([](std::size_t byte) {
-  return (byte >= '0' && byte <= '9') || byte == '-' || byte == '+' || byte == '.' ||
-         byte == 'e' || byte == 'E';
+  return (byte >= '0' && byte <= '9') || byte == '-' || byte == '+' || byte == '.' || byte == 'e' ||
+         byte == 'E';
 });
 
+inline bool isDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 inline bool isWhitespace(unsigned char byte) { return kWhitespace[byte]; }
 inline bool isNumberByte(unsigned char byte) { return kNumberByte[byte]; }
 
@@ -59,7 +60,8 @@ inline int bytesBefore(uint64_t word) { return std::countr_zero(word) / 8; }
 // time while eight remain: it stops at or before the first quotation mark,
 // backslash or byte below 0x20, and, when `asciiOnly`, byte from 0x80.
 template <bool asciiOnly>
-inline const unsigned char* skipPlainStringBytes(const unsigned char* at, const unsigned char* end) {
+inline const unsigned char* skipPlainStringBytes(const unsigned char* at,
+                                                 const unsigned char* end) {
   using namespace swar;
   while (end - at >= 8) {
     uint64_t word = load(at);

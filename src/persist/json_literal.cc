@@ -18,7 +18,7 @@ constexpr int64_t kExponentCap = 1'000'000'000;
 int64_t decimalMagnitude(std::string_view literal) {
   std::size_t at = literal.front() == '-' ? 1 : 0;
   std::size_t integerStart = at;
-  while (at < literal.size() && isAsciiDigit(literal[at])) ++at;
+  while (at < literal.size() && json_bytes::isDigit(literal[at])) ++at;
   int64_t magnitude = static_cast<int64_t>(at - integerStart);
   if (literal[integerStart] == '0') {
     // "0.000123": each leading fraction zero lowers the magnitude by one.

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-namespace quillrank {
+#include "persist/json_bytes.h"
 
-inline bool isAsciiDigit(char byte) { return byte >= '0' && byte <= '9'; }
+namespace quillrank {
 
 // The literal's value when it is an integer literal (no fraction, no
 // exponent) from -2147483648 to 2147483647; "-0" gives 0. Nothing otherwise.
@@ -20,7 +20,7 @@ inline std::optional<int32_t> readIntLiteral(std::string_view literal) {
   if (digits.empty() || digits.size() > 10) return std::nullopt;
   int64_t value = 0;
   for (char digit : digits) {
-    if (!isAsciiDigit(digit)) return std::nullopt;
+    if (!json_bytes::isDigit(digit)) return std::nullopt;
     value = value * 10 + (digit - '0');
   }
   if (negative) value = -value;

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "persist/json_bytes.h"
 #include "persist/json_key_fold.h"
 #include "persist/json_literal.h"
 #include "persist/json_scanner.h"
@@ -33,7 +34,9 @@ struct IsVector<std::vector<T>> : std::true_type {};
 // The keys of a record's fields, in declaration order.
 template <class Record>
 constexpr auto fieldKeys = std::apply(
-    [](const auto&... field) { return std::array<std::string_view, sizeof...(field)>{field.key...}; },
+    [](const auto&... field) {
+      return std::array<std::string_view, sizeof...(field)>{field.key...};
+    },
     JsonRecord<Record>::fields);
 
 // The field that a member key reaches: exact key first, then folded key, the
@@ -78,7 +81,7 @@ const char* valueName(unsigned char first) {
   }
 }
 
-bool isNumberStart(unsigned char first) { return first == '-' || (first >= '0' && first <= '9'); }
+bool isNumberStart(unsigned char first) { return first == '-' || json_bytes::isDigit(first); }
 
 template <class Number>
 std::optional<Number> readNumber(std::string_view literal) {
@@ -112,7 +115,7 @@ class JsonDecoder {
   void decodeField(Record& record, std::size_t field, std::index_sequence<Index...>);
   // Notes a type error for the value about to be read and skips it.
   void mismatch(const char* expected);
-  void noteTypeError(std::size_t offset, std::string_view what);
+  void noteTypeError(std::size_t offset, const char* found, const char* expected);
 
   JsonScanner scanner_;
   Status firstError_ = Status::success();
@@ -136,9 +139,11 @@ void JsonDecoder::decode(T& target) {
     if (!isNumberStart(first)) return mismatch(kindName<T>());
     std::size_t offset = scanner_.offset();
     std::optional<T> value = readNumber<T>(scanner_.readNumberLiteral());
-    if (!value) return noteTypeError(offset, std::is_same_v<T, int32_t> ? "the number is not an int"
-                                                                         : "the number is beyond the double range");
-    target = *value;
+    if (value) {
+      target = *value;
+    } else {
+      noteTypeError(offset, "the number", kindName<T>());
+    }
   } else if constexpr (IsOptional<T>::value) {
     // A list that may be absent, or a reference to a record.
     constexpr unsigned char opening = IsVector<typename T::value_type>::value ? '[' : '{';
@@ -185,16 +190,14 @@ void JsonDecoder::decodeField(Record& record, std::size_t field, std::index_sequ
 }
 
 void JsonDecoder::mismatch(const char* expected) {
-  if (firstError_.ok()) {
-    noteTypeError(scanner_.offset(),
-                  std::string(valueName(scanner_.peek())) + " cannot be read into " + expected);
-  }
+  noteTypeError(scanner_.offset(), valueName(scanner_.peek()), expected);
   scanner_.skipValue();
 }
 
-void JsonDecoder::noteTypeError(std::size_t offset, std::string_view what) {
+void JsonDecoder::noteTypeError(std::size_t offset, const char* found, const char* expected) {
   if (!firstError_.ok()) return;
-  firstError_ = Status::failure("type error at byte " + std::to_string(offset) + ": " + std::string(what));
+  firstError_ = Status::failure("type error at byte " + std::to_string(offset) + ": " + found +
+                                " cannot be read into " + expected);
 }
 
 template <class Target>

@@ -1,6 +1,8 @@
 // The string decoding and the value skipping of JsonScanner.
 #include "persist/json_scanner.h"
 
+#include <array>
+
 #include "tokenize/utf8.h"
 
 namespace quillrank {
@@ -10,6 +12,19 @@ namespace {
 // quotation mark and the backslash. A checked string holds no byte below 0x20.
 constexpr auto kPlainAscii = json_bytes::tableOf(
     [](std::size_t byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; });
+
+// The byte that each one-letter escape stands for: the quotation mark, the
+// backslash and the solidus stand for themselves.
+constexpr auto kEscapedByte = [] {
+  std::array<char, 256> table{};
+  for (char letter : {'"', '\\', '/'}) table[static_cast<unsigned char>(letter)] = letter;
+  table['b'] = '\b';
+  table['f'] = '\f';
+  table['n'] = '\n';
+  table['r'] = '\r';
+  table['t'] = '\t';
+  return table;
+}();
 
 constexpr char32_t kHighSurrogateFirst = 0xD800;
 constexpr char32_t kLowSurrogateFirst = 0xDC00;
@@ -25,8 +40,12 @@ char32_t readHex4(const unsigned char* digits) {
          hexValue(digits[3]);
 }
 
-bool isHighSurrogate(char32_t unit) { return unit >= kHighSurrogateFirst && unit < kLowSurrogateFirst; }
-bool isLowSurrogate(char32_t unit) { return unit >= kLowSurrogateFirst && unit <= kLowSurrogateLast; }
+bool isHighSurrogate(char32_t unit) {
+  return unit >= kHighSurrogateFirst && unit < kLowSurrogateFirst;
+}
+bool isLowSurrogate(char32_t unit) {
+  return unit >= kLowSurrogateFirst && unit <= kLowSurrogateLast;
+}
 
 }  // namespace
 
@@ -90,27 +109,9 @@ void JsonScanner::appendDecoded(std::string& out) {
 }
 
 const unsigned char* JsonScanner::appendEscape(std::string& out, const unsigned char* escape) {
-  switch (escape[1]) {
-    case 'b':
-      out.push_back('\b');
-      return escape + 2;
-    case 'f':
-      out.push_back('\f');
-      return escape + 2;
-    case 'n':
-      out.push_back('\n');
-      return escape + 2;
-    case 'r':
-      out.push_back('\r');
-      return escape + 2;
-    case 't':
-      out.push_back('\t');
-      return escape + 2;
-    case 'u':
-      break;
-    default:  // the quotation mark, the backslash and the solidus stand for themselves
-      out.push_back(static_cast<char>(escape[1]));
-      return escape + 2;
+  if (escape[1] != 'u') {
+    out.push_back(kEscapedByte[escape[1]]);
+    return escape + 2;
   }
   char32_t unit = readHex4(escape + 2);
   const unsigned char* after = escape + 6;

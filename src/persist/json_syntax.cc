@@ -21,11 +21,9 @@ constexpr auto kHexDigit = json_bytes::tableOf([](std::size_t byte) {
 });
 
 constexpr auto kEscapeLetter = json_bytes::tableOf([](std::size_t byte) {
-  return byte == '"' || byte == '\\' || byte == '/' || byte == 'b' || byte == 'f' ||
-         byte == 'n' || byte == 'r' || byte == 't';
+  return byte == '"' || byte == '\\' || byte == '/' || byte == 'b' || byte == 'f' || byte == 'n' ||
+         byte == 'r' || byte == 't';
 });
-
-bool isDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
 class SyntaxChecker {
  public:
@@ -135,7 +133,7 @@ bool SyntaxChecker::scalar() {
     case 'n':
       return literal("null");
     default:
-      return *at_ == '-' || isDigit(*at_) ? number() : fail("a value expected");
+      return *at_ == '-' || json_bytes::isDigit(*at_) ? number() : fail("a value expected");
   }
 }
 
@@ -190,8 +188,8 @@ bool SyntaxChecker::number() {
 }
 
 bool SyntaxChecker::digits() {
-  if (at_ == end_ || !isDigit(*at_)) return fail("a digit expected");
-  while (at_ < end_ && isDigit(*at_)) ++at_;
+  if (at_ == end_ || !json_bytes::isDigit(*at_)) return fail("a digit expected");
+  while (at_ < end_ && json_bytes::isDigit(*at_)) ++at_;
   return true;
 }
 

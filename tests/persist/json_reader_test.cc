@@ -41,6 +41,19 @@ TEST(JsonReader, ReadsNullAsAnAbsentListAndAsAnIndexOfDefaults) {
   EXPECT_EQ(data.TotalDocuments, 0);
 }
 
+TEST(JsonReader, KeepsTextsBoolsAndRecordsOnNullButMakesListsAbsent) {
+  IndexData data;
+  Status status = readJson(R"({"version": "1.0", "stats_computed": true, "params": {"K1": 2},
+      "documents": ["a"], "version": null, "stats_computed": null, "params": null,
+      "documents": null})",
+                           data);
+  ASSERT_TRUE(status.ok()) << status.text();
+  EXPECT_EQ(data.Version, "1.0");
+  EXPECT_TRUE(data.StatsComputed);
+  EXPECT_EQ(data.Params.K1, 2.0);
+  EXPECT_FALSE(data.Documents.has_value());
+}
+
 TEST(JsonReader, ReadsNullElementsOfTextsAsEmptyTexts) {
   Texts texts;
   EXPECT_TRUE(readJson("[\"a\", null]", texts).ok());
@@ -50,7 +63,8 @@ TEST(JsonReader, ReadsNullElementsOfTextsAsEmptyTexts) {
 }
 
 TEST(JsonReader, StoresNothingOnASyntaxError) {
-  const std::string cases[] = {"[", "\xEF\xBB\xBF[\"a\"]", "[\"a\",]", "[\"a\"] [\"b\"]", "['a']", ""};
+  const std::string cases[] = {"[", "\xEF\xBB\xBF[\"a\"]", "[\"a\",]", "[\"a\"] [\"b\"]", "['a']",
+                               ""};
   for (const std::string& text : cases) {
     Texts texts = std::vector<std::string>{"earlier"};
     Status status = readJson(text, texts);
@@ -66,7 +80,8 @@ TEST(JsonReader, SkipsValuesOfTheWrongKindAndReadsOn) {
   };
   const Case cases[] = {
       {"[1]", std::vector<std::string>{""}},
-      {"[\"a\", 1, [\"deep\"], {\"b\": 2}, true, \"c\"]", std::vector<std::string>{"a", "", "", "", "", "c"}},
+      {"[\"a\", 1, [\"deep\"], {\"b\": 2}, true, \"c\"]",
+       std::vector<std::string>{"a", "", "", "", "", "c"}},
       {"{}", std::nullopt},
       {"\"a\"", std::nullopt},
       {"true", std::nullopt},
@@ -92,7 +107,14 @@ TEST(JsonReader, ReportsTheFirstTypeErrorAndReadsTheRest) {
   EXPECT_EQ(bitsOf(data.AvgDocLength), bitsOf(2.5));
   EXPECT_TRUE(data.StatsComputed);
   using TokenLists = std::vector<std::optional<std::vector<std::string>>>;
-  EXPECT_EQ(data.TokenizedDocs, (TokenLists{std::vector<std::string>{"a", ""}, std::nullopt, std::nullopt}));
+  EXPECT_EQ(data.TokenizedDocs,
+            (TokenLists{std::vector<std::string>{"a", ""}, std::nullopt, std::nullopt}));
+}
+
+// Reads {"key": earlier, "key": later}: the later value over the earlier one.
+Status readOver(const std::string& key, const std::string& earlier, const std::string& later,
+                IndexData& data) {
+  return readJson("{\"" + key + "\": " + earlier + ", \"" + key + "\": " + later + "}", data);
 }
 
 TEST(JsonReader, ReadsIntFieldsOnlyFromIntegerLiteralsWithin32Bits) {
@@ -114,7 +136,7 @@ TEST(JsonReader, ReadsIntFieldsOnlyFromIntegerLiteralsWithin32Bits) {
   };
   for (const Case& c : cases) {
     IndexData data;
-    Status status = readJson(R"({"total_documents": 7, "total_documents": )" + c.literal + "}", data);
+    Status status = readOver("total_documents", "7", c.literal, data);
     EXPECT_EQ(status.ok(), c.value.has_value()) << c.literal;
     EXPECT_EQ(data.TotalDocuments, c.value.value_or(7)) << c.literal;
   }
@@ -137,7 +159,7 @@ TEST(JsonReader, ReadsDoubleFieldsWithinTheDoubleRange) {
   };
   for (const Case& c : cases) {
     IndexData data;
-    Status status = readJson(R"({"avg_doc_length": 1.5, "avg_doc_length": )" + c.literal + "}", data);
+    Status status = readOver("avg_doc_length", "1.5", c.literal, data);
     EXPECT_EQ(status.ok(), c.value.has_value()) << c.literal;
     EXPECT_EQ(bitsOf(data.AvgDocLength), bitsOf(c.value.value_or(1.5))) << c.literal;
   }
@@ -149,12 +171,21 @@ TEST(JsonReader, MatchesMemberKeysExactlyThenFoldedAndSkipsUnknownOnes) {
     bool reachesK1;
   };
   const Case cases[] = {
-      {"K1", true},          {"k1", true},  {"\\u004b1", true}, {"\xE2\x84\xAA" "1", true},
-      {"\\u212a1", true},    {"K 1", false}, {"K_1", false},    {"K1\\u0000", false},
+      {"K1", true},
+      {"k1", true},
+      {"\\u004b1", true},
+      {"\xE2\x84\xAA"
+       "1",
+       true},
+      {"\\u212a1", true},
+      {"K 1", false},
+      {"K_1", false},
+      {"K1\\u0000", false},
   };
   for (const Case& c : cases) {
     IndexData data;
-    std::string text = R"({"PARAMS": {"B": 0.5, ")" + c.key + R"(": [{"K1": 3}], "Epsilon": 0.25}})";
+    std::string text =
+        R"({"PARAMS": {"B": 0.5, ")" + c.key + R"(": [{"K1": 3}], "Epsilon": 0.25}})";
     Status status = readJson(text, data);
     // An array into a double: a type error exactly when the key reaches K1.
     EXPECT_EQ(status.ok(), !c.reachesK1) << c.key;
@@ -225,8 +256,8 @@ TEST(JsonReader, ReadsARepeatedKeyOverWhatTheEarlierOneStored) {
   // ...longer here, a null element keeping the earlier text.
   EXPECT_EQ(data.Documents, (std::vector<std::string>{"a", "y", "z"}));
   using TokenLists = std::vector<std::optional<std::vector<std::string>>>;
-  EXPECT_EQ(data.TokenizedDocs, (TokenLists{std::vector<std::string>{"a"}, std::nullopt,
-                                            std::vector<std::string>{}}));
+  EXPECT_EQ(data.TokenizedDocs,
+            (TokenLists{std::vector<std::string>{"a"}, std::nullopt, std::vector<std::string>{}}));
   EXPECT_FALSE(data.DocIndex.has_value());
 }
 
@@ -248,8 +279,12 @@ TEST(JsonReader, DecodesEscapesSurrogatesAndInvalidBytes) {
       {R"(\ude00\ud83d)", kReplacement + kReplacement},
       {"\xE2\x80\xA8\xE2\x80\xA9", "\xE2\x80\xA8\xE2\x80\xA9"},  // raw U+2028 and U+2029 stay
       {"\xC3\xA9\xF0\x9F\x98\x80\x7F", "\xC3\xA9\xF0\x9F\x98\x80\x7F"},
-      {"a\xFF" "b", "a" + kReplacement + "b"},
-      {"\xE2\x82" "A", kReplacement + kReplacement + "A"},
+      {"a\xFF"
+       "b",
+       "a" + kReplacement + "b"},
+      {"\xE2\x82"
+       "A",
+       kReplacement + kReplacement + "A"},
       {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement},
       {"\xF0\x9F\x98", kReplacement + kReplacement + kReplacement},
   };
@@ -270,9 +305,8 @@ TEST(JsonReader, FindsEscapesAndInvalidBytesAtEveryOffsetOfALongString) {
     std::string decoded;  // empty: a syntax error
   };
   const Special specials[] = {
-      {"\\\"", "\""}, {"\\\\", "\\"},          {"\\n", "\n"},
-      {"\xFF", kReplacement}, {"\xC3\xA9", "\xC3\xA9"}, {"\x7F", "\x7F"},
-      {"\x1F", ""},
+      {"\\\"", "\""},           {"\\\\", "\\"},   {"\\n", "\n"}, {"\xFF", kReplacement},
+      {"\xC3\xA9", "\xC3\xA9"}, {"\x7F", "\x7F"}, {"\x1F", ""},
   };
   for (std::size_t offset = 0; offset <= plain.size(); ++offset) {
     for (const Special& special : specials) {
@@ -298,7 +332,8 @@ TEST(JsonReader, SkipsWhiteSpaceRunsOfEveryLength) {
       std::string run(length, ' ');
       if (length > 0) run[length / 2] = other;
       Texts texts;
-      Status status = readJson(run + "[" + run + "\"a\"" + run + "," + run + "null" + run + "]" + run, texts);
+      Status status =
+          readJson(run + "[" + run + "\"a\"" + run + "," + run + "null" + run + "]" + run, texts);
       SCOPED_TRACE("length " + std::to_string(length) + ", byte " + std::to_string(other));
       if (other == '\f' && length > 0) {
         EXPECT_TRUE(isSyntaxError(status));
@@ -310,124 +345,110 @@ TEST(JsonReader, SkipsWhiteSpaceRunsOfEveryLength) {
   }
 }
 
-// The conformance texts whose outcome JSON leaves open, each with what this
-// reader makes of it and the rule that decides it.
-enum class Target { kTexts, kIntsAndDouble, kIndexData };
-
-struct OpenCase {
+// The conformance texts whose outcome JSON leaves open ("i_" files): each
+// with what this reader makes of it and the rule that decides it.
+struct OpenSyntaxCase {
   const char* file;
-  Target target;
-  // kTexts: the texts read, or nothing for a type error.
-  // kIntsAndDouble: the file read as a list of ints (always a type error
-  // here) and its number read into a double field, nothing for a type error.
-  // kIndexData: whether the read succeeds.
-  std::optional<std::vector<std::string>> texts;
-  std::optional<double> number;
-  bool syntaxError;
   const char* rule;
 };
-
-const std::string R = kReplacement;
-
-const OpenCase kOpenCases[] = {
-    {"i_number_double_huge_neg_exp.json", Target::kIntsAndDouble, {}, 0.0, false, "underflow reads as zero"},
-    {"i_number_huge_exp.json", Target::kIntsAndDouble, {}, {}, false, "overflow is a type error"},
-    {"i_number_neg_int_huge_exp.json", Target::kIntsAndDouble, {}, {}, false, "overflow is a type error"},
-    {"i_number_pos_double_huge_exp.json", Target::kIntsAndDouble, {}, {}, false, "overflow is a type error"},
-    {"i_number_real_neg_overflow.json", Target::kIntsAndDouble, {}, {}, false, "overflow is a type error"},
-    {"i_number_real_pos_overflow.json", Target::kIntsAndDouble, {}, {}, false, "overflow is a type error"},
-    {"i_number_real_underflow.json", Target::kIntsAndDouble, {}, 0.0, false, "underflow reads as zero"},
-    {"i_number_too_big_neg_int.json", Target::kIntsAndDouble, {}, -1.2312312312312312e29, false,
-     "beyond 32 bits for an int, the nearest double"},
-    {"i_number_too_big_pos_int.json", Target::kIntsAndDouble, {}, 1e20, false,
-     "beyond 32 bits for an int, the nearest double"},
-    {"i_number_very_big_negative_int.json", Target::kIntsAndDouble, {}, -2.374623746732769e47, false,
-     "beyond 32 bits for an int, the nearest double"},
-    {"i_object_key_lone_2nd_surrogate.json", Target::kIndexData, {}, {}, false,
-     "a lone surrogate in a key is U+FFFD; the key reaches no field and is skipped"},
-    {"i_string_1st_surrogate_but_2nd_missing.json", Target::kTexts, {{R}}, {}, false, "lone surrogate escape"},
-    {"i_string_1st_valid_surrogate_2nd_invalid.json", Target::kTexts, {{R + "\xE1\x88\xB4"}}, {}, false,
-     "high surrogate without a low one; the next escape is read on its own"},
-    {"i_string_UTF-16LE_with_BOM.json", Target::kTexts, {}, {}, true, "a byte-order mark is not white space"},
-    {"i_string_UTF-8_invalid_sequence.json", Target::kTexts, {{"\xE6\x97\xA5\xD1\x88" + R}}, {}, false,
-     "invalid raw byte"},
-    {"i_string_UTF8_surrogate_U+D800.json", Target::kTexts, {{R + R + R}}, {}, false,
-     "an encoded surrogate is three invalid raw bytes"},
-    {"i_string_incomplete_surrogate_and_escape_valid.json", Target::kTexts, {{R + "\n"}}, {}, false,
-     "lone surrogate escape; the next escape is read on its own"},
-    {"i_string_incomplete_surrogate_pair.json", Target::kTexts, {{R + "a"}}, {}, false, "lone surrogate escape"},
-    {"i_string_incomplete_surrogates_escape_valid.json", Target::kTexts, {{R + R + "\n"}}, {}, false,
-     "two lone surrogate escapes"},
-    {"i_string_invalid_lonely_surrogate.json", Target::kTexts, {{R}}, {}, false, "lone surrogate escape"},
-    {"i_string_invalid_surrogate.json", Target::kTexts, {{R + "abc"}}, {}, false, "lone surrogate escape"},
-    {"i_string_invalid_utf-8.json", Target::kTexts, {{R}}, {}, false, "invalid raw byte"},
-    {"i_string_inverted_surrogates_U+1D11E.json", Target::kTexts, {{R + R}}, {}, false,
-     "low before high: two lone surrogate escapes"},
-    {"i_string_iso_latin_1.json", Target::kTexts, {{R}}, {}, false, "invalid raw byte"},
-    {"i_string_lone_second_surrogate.json", Target::kTexts, {{R}}, {}, false, "lone surrogate escape"},
-    {"i_string_lone_utf8_continuation_byte.json", Target::kTexts, {{R}}, {}, false, "invalid raw byte"},
-    {"i_string_not_in_unicode_range.json", Target::kTexts, {{R + R + R + R}}, {}, false,
-     "beyond U+10FFFF: four invalid raw bytes"},
-    {"i_string_overlong_sequence_2_bytes.json", Target::kTexts, {{R + R}}, {}, false,
-     "overlong form: invalid raw bytes"},
-    {"i_string_overlong_sequence_6_bytes.json", Target::kTexts, {{R + R + R + R + R + R}}, {}, false,
-     "overlong form: invalid raw bytes"},
-    {"i_string_overlong_sequence_6_bytes_null.json", Target::kTexts, {{R + R + R + R + R + R}}, {}, false,
-     "overlong form: invalid raw bytes"},
-    {"i_string_truncated-utf-8.json", Target::kTexts, {{R + R}}, {}, false, "invalid raw bytes"},
-    {"i_string_utf16BE_no_BOM.json", Target::kTexts, {}, {}, true, "a NUL byte is not white space"},
-    {"i_string_utf16LE_no_BOM.json", Target::kTexts, {}, {}, true, "a NUL byte after the bracket"},
-    {"i_structure_500_nested_arrays.json", Target::kTexts, {}, {}, false,
-     "500 deep is within the limit; an array is not a text"},
-    {"i_structure_UTF-8_BOM_empty_object.json", Target::kIndexData, {}, {}, true,
-     "a byte-order mark is not white space"},
+const OpenSyntaxCase kOpenSyntaxErrors[] = {
+    {"i_string_UTF-16LE_with_BOM.json", "a byte-order mark is not white space"},
+    {"i_structure_UTF-8_BOM_empty_object.json", "a byte-order mark is not white space"},
+    {"i_string_utf16BE_no_BOM.json", "a NUL byte is not white space"},
+    {"i_string_utf16LE_no_BOM.json", "a NUL byte is not white space"},
 };
 
-void expectOpenCase(const OpenCase& c) {
-  std::string text = suiteFile(c.file);
-  if (c.syntaxError) {
-    EXPECT_FALSE(checkJsonSyntax(text).ok());
-    return;
-  }
-  switch (c.target) {
-    case Target::kTexts: {
-      Texts texts;
-      Status status = readJson(text, texts);
-      EXPECT_EQ(status.ok(), c.texts.has_value()) << status.text();
-      if (c.texts) {
-        EXPECT_EQ(texts, c.texts);
-      }
-      break;
-    }
-    case Target::kIntsAndDouble: {
-      IndexData ints;
-      EXPECT_TRUE(isTypeError(readJson(R"({"doc_index": [{"TermFreqs": )" + text + "}]}", ints)));
-      IndexData data;
-      std::string literal = text.substr(1, text.size() - 2);  // the number inside [ ]
-      Status status = readJson(R"({"avg_doc_length": )" + literal + "}", data);
-      EXPECT_EQ(status.ok(), c.number.has_value()) << status.text();
-      if (c.number) {
-        EXPECT_EQ(bitsOf(data.AvgDocLength), bitsOf(*c.number));
-      }
-      break;
-    }
-    case Target::kIndexData: {
-      IndexData data;
-      EXPECT_TRUE(readJson(text, data).ok());
-      break;
-    }
-  }
-}
+// Read into a list of texts, each file gives one text.
+struct OpenTextCase {
+  const char* file;
+  std::string text;
+  const char* rule;
+};
+// U+FFFD, short for the table.
+const std::string R = kReplacement;
+const OpenTextCase kOpenTexts[] = {
+    {"i_string_1st_surrogate_but_2nd_missing.json", R, "lone surrogate escape"},
+    {"i_string_1st_valid_surrogate_2nd_invalid.json", R + "\xE1\x88\xB4",
+     "high surrogate escape without a low one; the next escape read on its own"},
+    {"i_string_incomplete_surrogate_and_escape_valid.json", R + "\n",
+     "lone surrogate escape; the next escape read on its own"},
+    {"i_string_incomplete_surrogate_pair.json", R + "a", "lone surrogate escape"},
+    {"i_string_incomplete_surrogates_escape_valid.json", R + R + "\n",
+     "two lone surrogate escapes"},
+    {"i_string_invalid_lonely_surrogate.json", R, "lone surrogate escape"},
+    {"i_string_invalid_surrogate.json", R + "abc", "lone surrogate escape"},
+    {"i_string_inverted_surrogates_U+1D11E.json", R + R, "low before high: two lone surrogates"},
+    {"i_string_lone_second_surrogate.json", R, "lone surrogate escape"},
+    {"i_string_UTF-8_invalid_sequence.json", "\xE6\x97\xA5\xD1\x88" + R, "invalid raw byte"},
+    {"i_string_UTF8_surrogate_U+D800.json", R + R + R, "encoded surrogate: three invalid bytes"},
+    {"i_string_invalid_utf-8.json", R, "invalid raw byte"},
+    {"i_string_iso_latin_1.json", R, "invalid raw byte"},
+    {"i_string_lone_utf8_continuation_byte.json", R, "invalid raw byte"},
+    {"i_string_not_in_unicode_range.json", R + R + R + R, "beyond U+10FFFF: four invalid bytes"},
+    {"i_string_overlong_sequence_2_bytes.json", R + R, "overlong form: invalid bytes"},
+    {"i_string_overlong_sequence_6_bytes.json", R + R + R + R + R + R, "invalid bytes"},
+    {"i_string_overlong_sequence_6_bytes_null.json", R + R + R + R + R + R, "invalid bytes"},
+    {"i_string_truncated-utf-8.json", R + R, "invalid raw bytes"},
+};
+
+// Each file holds one number in an array: read as a list of ints it is a
+// type error (none is an integer literal within 32 bits); its number read
+// into a double field gives `value`, or a type error when there is none.
+struct OpenNumberCase {
+  const char* file;
+  std::optional<double> value;
+  const char* rule;
+};
+const OpenNumberCase kOpenNumbers[] = {
+    {"i_number_double_huge_neg_exp.json", 0.0, "underflow reads as zero"},
+    {"i_number_real_underflow.json", 0.0, "underflow reads as zero"},
+    {"i_number_huge_exp.json", std::nullopt, "overflow is a type error"},
+    {"i_number_neg_int_huge_exp.json", std::nullopt, "overflow is a type error"},
+    {"i_number_pos_double_huge_exp.json", std::nullopt, "overflow is a type error"},
+    {"i_number_real_neg_overflow.json", std::nullopt, "overflow is a type error"},
+    {"i_number_real_pos_overflow.json", std::nullopt, "overflow is a type error"},
+    {"i_number_too_big_neg_int.json", -1.2312312312312312e29, "the nearest double"},
+    {"i_number_too_big_pos_int.json", 1e20, "the nearest double"},
+    {"i_number_very_big_negative_int.json", -2.374623746732769e47, "the nearest double"},
+};
 
 TEST(JsonReader, DecidesEveryOpenCaseOfTheConformanceSuiteByItsRule) {
-  std::set<std::string> listed;
-  for (const OpenCase& c : kOpenCases) {
-    SCOPED_TRACE(std::string(c.file) + " (" + c.rule + ")");
-    listed.insert(c.file);
-    expectOpenCase(c);
+  std::set<std::string> decided;
+  for (const OpenSyntaxCase& c : kOpenSyntaxErrors) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.rule);
+    decided.insert(c.file);
+    EXPECT_FALSE(checkJsonSyntax(suiteFile(c.file)).ok());
   }
+  for (const OpenTextCase& c : kOpenTexts) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.rule);
+    decided.insert(c.file);
+    Texts texts;
+    Status status = readJson(suiteFile(c.file), texts);
+    EXPECT_TRUE(status.ok()) << status.text();
+    EXPECT_EQ(texts, std::vector<std::string>{c.text});
+  }
+  for (const OpenNumberCase& c : kOpenNumbers) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.rule);
+    decided.insert(c.file);
+    std::string text = suiteFile(c.file);
+    IndexData ints;
+    EXPECT_TRUE(isTypeError(readJson(R"({"doc_index": [{"TermFreqs": )" + text + "}]}", ints)));
+    IndexData data;
+    std::string number = text.substr(1, text.size() - 2);
+    Status status = readJson(R"({"avg_doc_length": )" + number + "}", data);
+    EXPECT_EQ(status.ok(), c.value.has_value()) << status.text();
+    EXPECT_EQ(bitsOf(data.AvgDocLength), bitsOf(c.value.value_or(0.0)));
+  }
+  // A lone surrogate escape in a key is U+FFFD: the key reaches no field.
+  IndexData data;
+  EXPECT_TRUE(readJson(suiteFile("i_object_key_lone_2nd_surrogate.json"), data).ok());
+  // 500 deep is well within the limit; the inner arrays are not texts.
+  Texts texts;
+  EXPECT_TRUE(isTypeError(readJson(suiteFile("i_structure_500_nested_arrays.json"), texts)));
+  decided.insert({"i_object_key_lone_2nd_surrogate.json", "i_structure_500_nested_arrays.json"});
+
   for (const std::string& file : suiteFiles("i_")) {
-    EXPECT_TRUE(listed.contains(file)) << file << " has no expected outcome";
+    EXPECT_TRUE(decided.contains(file)) << file << " has no expected outcome";
   }
 }
 
@@ -466,11 +487,13 @@ TEST(JsonReader, ReadsTenThousandLevelsOnASmallStack) {
     Texts texts;
     deepTexts = readJson(nestedArrays(kMaxJsonDepth), texts);
     tooDeep = readJson(nestedArrays(kMaxJsonDepth + 1), texts);
-    skippedMember = readJson(
-        R"({"unknown": )" + nestedArrays(kMaxJsonDepth - 1) + R"(, "version": "1.0"})", skippedData);
+    skippedMember =
+        readJson(R"({"unknown": )" + nestedArrays(kMaxJsonDepth - 1) + R"(, "version": "1.0"})",
+                 skippedData);
     IndexData data;
     deepObjects = readJson(nestedObjects(kMaxJsonDepth), data);
-    deepInList = readJson(R"({"doc_index": [{"Terms": [)" + nestedArrays(kMaxJsonDepth - 4) + "]}]}", data);
+    deepInList =
+        readJson(R"({"doc_index": [{"Terms": [)" + nestedArrays(kMaxJsonDepth - 4) + "]}]}", data);
   });
   EXPECT_TRUE(isTypeError(deepTexts)) << deepTexts.text();
   EXPECT_TRUE(isSyntaxError(tooDeep)) << tooDeep.text();

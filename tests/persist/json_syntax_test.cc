@@ -89,9 +89,11 @@ std::string nested(int depth) {
 TEST(JsonSyntax, CountsArraysAndObjectsTogetherUpToTenThousandDeep) {
   EXPECT_TRUE(checkJsonSyntax(nested(kMaxJsonDepth)).ok());
   EXPECT_FALSE(checkJsonSyntax(nested(kMaxJsonDepth + 1)).ok());
-  EXPECT_TRUE(checkJsonSyntax(std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']')).ok());
+  EXPECT_TRUE(
+      checkJsonSyntax(std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']')).ok());
   EXPECT_FALSE(
-      checkJsonSyntax(std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']')).ok());
+      checkJsonSyntax(std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']'))
+          .ok());
 }
 
 }  // namespace
