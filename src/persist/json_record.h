@@ -40,6 +40,8 @@ template <class T>
 struct JsonRecord;
 
 template <class T>
-concept IsJsonRecord = requires { JsonRecord<T>::fields; };
+concept IsJsonRecord = requires {
+  JsonRecord<T>::fields;
+};
 
 }  // namespace quillrank

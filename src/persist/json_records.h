@@ -9,9 +9,9 @@ namespace quillrank {
 
 template <>
 struct JsonRecord<BM25Params> {
-  static constexpr auto fields = std::make_tuple(jsonField("K1", &BM25Params::K1),
-                                                 jsonField("B", &BM25Params::B),
-                                                 jsonField("Epsilon", &BM25Params::Epsilon));
+  static constexpr auto fields =
+      std::make_tuple(jsonField("K1", &BM25Params::K1), jsonField("B", &BM25Params::B),
+                      jsonField("Epsilon", &BM25Params::Epsilon));
 };
 
 template <>
@@ -22,16 +22,15 @@ struct JsonRecord<SearchResult> {
 
 template <>
 struct JsonRecord<BatchSearchResult> {
-  static constexpr auto fields =
-      std::make_tuple(jsonField("Query", &BatchSearchResult::Query),
-                      jsonField("Results", &BatchSearchResult::Results));
+  static constexpr auto fields = std::make_tuple(jsonField("Query", &BatchSearchResult::Query),
+                                                 jsonField("Results", &BatchSearchResult::Results));
 };
 
 template <>
 struct JsonRecord<TermIDFPair> {
-  static constexpr auto fields = std::make_tuple(jsonField("Term", &TermIDFPair::Term),
-                                                 jsonField("IDF", &TermIDFPair::IDF),
-                                                 jsonField("DocCount", &TermIDFPair::DocCount));
+  static constexpr auto fields =
+      std::make_tuple(jsonField("Term", &TermIDFPair::Term), jsonField("IDF", &TermIDFPair::IDF),
+                      jsonField("DocCount", &TermIDFPair::DocCount));
 };
 
 template <>
@@ -52,9 +51,11 @@ struct JsonRecord<TermEntryRecord> {
 template <>
 struct JsonRecord<DocumentEntryRecord> {
   static constexpr auto fields = std::make_tuple(
-      jsonField("DocID", &DocumentEntryRecord::DocID), jsonField("TotalTerms", &DocumentEntryRecord::TotalTerms),
+      jsonField("DocID", &DocumentEntryRecord::DocID),
+      jsonField("TotalTerms", &DocumentEntryRecord::TotalTerms),
       jsonField("UniqueTerms", &DocumentEntryRecord::UniqueTerms),
-      jsonField("Terms", &DocumentEntryRecord::Terms), jsonField("TermFreqs", &DocumentEntryRecord::TermFreqs));
+      jsonField("Terms", &DocumentEntryRecord::Terms),
+      jsonField("TermFreqs", &DocumentEntryRecord::TermFreqs));
 };
 
 }  // namespace quillrank

@@ -1,0 +1,220 @@
+// Decoding a checked JSON text into a value, driven by the value's C++ type:
+// the record declarations (JsonRecord) say which field each member reaches
+// and the field types say their kinds. Recursion follows the target's fixed
+// type structure, never the nesting of the text: a value that the target
+// does not expect is skipped by the scanner in one loop.
+#include "persist/json_reader.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "persist/json_bytes.h"
+#include "persist/json_key_fold.h"
+#include "persist/json_literal.h"
+#include "persist/json_scanner.h"
+#include "persist/json_syntax.h"
+
+namespace quillrank {
+namespace {
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+// The keys of a record's fields, in declaration order.
+template <class Record>
+constexpr auto fieldKeys = std::apply(
+    [](const auto&... field) {
+      return std::array<std::string_view, sizeof...(field)>{field.key...};
+    },
+    JsonRecord<Record>::fields);
+
+// The field that a member key reaches: exact key first, then folded key, the
+// first in declaration order; the field count when none.
+template <class Record>
+std::size_t findField(std::string_view key) {
+  const auto& keys = fieldKeys<Record>;
+  for (std::size_t field = 0; field < keys.size(); ++field) {
+    if (keys[field] == key) return field;
+  }
+  for (std::size_t field = 0; field < keys.size(); ++field) {
+    if (keysFoldAlike(key, keys[field])) return field;
+  }
+  return keys.size();
+}
+
+template <class T>
+constexpr const char* kindName() {
+  if constexpr (std::is_same_v<T, std::string>) return "a text";
+  if constexpr (std::is_same_v<T, bool>) return "a bool";
+  if constexpr (std::is_same_v<T, int32_t>) return "an int";
+  if constexpr (std::is_same_v<T, double>) return "a double";
+  if constexpr (IsOptional<T>::value) {
+    if constexpr (IsVector<typename T::value_type>::value) return "a list";
+  }
+  return "a record";
+}
+
+const char* valueName(unsigned char first) {
+  switch (first) {
+    case '"':
+      return "a string";
+    case '[':
+      return "an array";
+    case '{':
+      return "an object";
+    case 't':
+    case 'f':
+      return "a bool";
+    default:
+      return "a number";
+  }
+}
+
+bool isNumberStart(unsigned char first) { return first == '-' || json_bytes::isDigit(first); }
+
+template <class Number>
+std::optional<Number> readNumber(std::string_view literal) {
+  if constexpr (std::is_same_v<Number, int32_t>) {
+    return readIntLiteral(literal);
+  } else {
+    return readDoubleLiteral(literal);
+  }
+}
+
+class JsonDecoder {
+ public:
+  explicit JsonDecoder(std::string_view checkedText) : scanner_(checkedText) {}
+
+  // Decodes the value about to be read into `target` by its kind.
+  template <class T>
+  void decode(T& target);
+
+  // Success, or the first type error met.
+  const Status& firstError() const { return firstError_; }
+
+ private:
+  // Reads the elements of an array over `list`, element by element, and
+  // gives the list the array's length.
+  template <class Element>
+  void decodeInside(std::vector<Element>& list);
+  // Reads the members of an object into the fields they reach.
+  template <class Record>
+  void decodeInside(Record& record);
+  template <class Record, std::size_t... Index>
+  void decodeField(Record& record, std::size_t field, std::index_sequence<Index...>);
+  // Notes a type error for the value about to be read and skips it.
+  void mismatch(const char* expected);
+  void noteTypeError(std::size_t offset, const char* found, const char* expected);
+
+  JsonScanner scanner_;
+  Status firstError_ = Status::success();
+};
+
+template <class T>
+void JsonDecoder::decode(T& target) {
+  unsigned char first = scanner_.peek();
+  if (first == 'n') {
+    scanner_.skipNull();
+    if constexpr (IsOptional<T>::value) target.reset();
+    return;
+  }
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (first != '"') return mismatch(kindName<T>());
+    scanner_.readText(target);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (first != 't' && first != 'f') return mismatch(kindName<T>());
+    target = scanner_.readBool();
+  } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, double>) {
+    if (!isNumberStart(first)) return mismatch(kindName<T>());
+    std::size_t offset = scanner_.offset();
+    std::optional<T> value = readNumber<T>(scanner_.readNumberLiteral());
+    if (value) {
+      target = *value;
+    } else {
+      noteTypeError(offset, "the number", kindName<T>());
+    }
+  } else if constexpr (IsOptional<T>::value) {
+    // A list that may be absent, or a reference to a record.
+    constexpr unsigned char opening = IsVector<typename T::value_type>::value ? '[' : '{';
+    if (first != opening) return mismatch(kindName<T>());
+    if (!target) target.emplace();
+    decodeInside(*target);
+  } else {
+    static_assert(IsJsonRecord<T>, "every field is a text, int, double, bool, list or record");
+    if (first != '{') return mismatch(kindName<T>());
+    decodeInside(target);
+  }
+}
+
+template <class Element>
+void JsonDecoder::decodeInside(std::vector<Element>& list) {
+  scanner_.enter();
+  std::size_t count = 0;
+  while (scanner_.nextItem()) {
+    if (count == list.size()) list.emplace_back();
+    decode(list[count]);
+    ++count;
+  }
+  list.resize(count);
+}
+
+template <class Record>
+void JsonDecoder::decodeInside(Record& record) {
+  constexpr std::size_t fieldCount = fieldKeys<Record>.size();
+  scanner_.enter();
+  while (scanner_.nextItem()) {
+    std::size_t field = findField<Record>(scanner_.readKey());
+    if (field == fieldCount) {
+      scanner_.skipValue();
+    } else {
+      decodeField(record, field, std::make_index_sequence<fieldCount>());
+    }
+  }
+}
+
+template <class Record, std::size_t... Index>
+void JsonDecoder::decodeField(Record& record, std::size_t field, std::index_sequence<Index...>) {
+  constexpr const auto& fields = JsonRecord<Record>::fields;
+  ((field == Index ? decode(record.*(std::get<Index>(fields).member)) : void()), ...);
+}
+
+void JsonDecoder::mismatch(const char* expected) {
+  noteTypeError(scanner_.offset(), valueName(scanner_.peek()), expected);
+  scanner_.skipValue();
+}
+
+void JsonDecoder::noteTypeError(std::size_t offset, const char* found, const char* expected) {
+  if (!firstError_.ok()) return;
+  firstError_ = Status::failure("type error at byte " + std::to_string(offset) + ": " + found +
+                                " cannot be read into " + expected);
+}
+
+template <class Target>
+Status readInto(std::string_view text, Target& target) {
+  Status syntax = checkJsonSyntax(text);
+  if (!syntax.ok()) return syntax;
+  JsonDecoder decoder(text);
+  decoder.decode(target);
+  return decoder.firstError();
+}
+
+}  // namespace
+
+Status readJson(std::string_view text, IndexData& target) { return readInto(text, target); }
+
+Status readJson(std::string_view text, std::optional<std::vector<std::string>>& target) {
+  return readInto(text, target);
+}
+
+}  // namespace quillrank
