@@ -2,12 +2,15 @@
 // and counts, the IDF listings, and the matches of given tokens. Terms and
 // tokens are looked up exactly as passed.
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "capi/boundary.h"
 #include "capi/registry.h"
 #include "capi/startup.h"
 #include "index/index.h"
+#include "persist/json_reader.h"
 #include "persist/json_records.h"
 #include "persist/json_write.h"
 
@@ -50,5 +53,20 @@ QR_EXPORT char* GetTermStats(long long handle, char* term) {
     std::map<std::string, int64_t> statistics = {{"docCount", stats.docCount},
                                                  {"totalFreq", stats.totalFreq}};
     return jsonResult(writeCompact(statistics));
+  });
+}
+
+QR_EXPORT char* GetMatches(long long handle, char* tokens, char* docID) {
+  return stopOnException([&] {
+    waitForInit();
+    Index* index = lookupIndex(handle);
+    if (index == nullptr) return resultText("[]");
+    std::optional<std::vector<std::string>> tokenList;
+    if (!readJson(copyText(tokens), tokenList).ok()) return resultText("[]");
+    // null reads as no tokens.
+    std::span<const std::string> given;
+    if (tokenList) given = *tokenList;
+    // "[]" for an unknown document, "null" when none of the tokens occurs.
+    return jsonResult(writeCompact(index->GetMatches(given, copyText(docID))));
   });
 }

@@ -1,11 +1,17 @@
 // The exports that create smart tokenizers, tokenize a text with one, and run
 // a batch of queries against an index with one.
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "capi/boundary.h"
 #include "capi/registry.h"
 #include "capi/startup.h"
-#include "persist/json_writer.h"
+#include "index/index.h"
+#include "persist/json_reader.h"
+#include "persist/json_records.h"
+#include "persist/json_write.h"
 #include "tokenize/smart_tokenizer.h"
 
 using namespace quillrank;
@@ -35,5 +41,22 @@ QR_EXPORT char* TokenizeText(long long handle, char* text) {
     for (std::string_view token : tokenizer->Tokenize(copy)) writer.string(token);
     writer.endArray();
     return jsonResult(std::move(writer).finish());
+  });
+}
+
+QR_EXPORT char* BatchSearch(long long handle, char* queries, long long tokenizerHandle, int limit) {
+  return stopOnException([&] {
+    waitForInit();
+    Index* index = lookupIndex(handle);
+    if (index == nullptr) return resultText("[]");
+    // A second lookup of its own: the registry lock is never held across both.
+    SmartTokenizer* tokenizer = lookupTokenizer(tokenizerHandle);
+    if (tokenizer == nullptr) return resultText("[]");
+    std::optional<std::vector<std::string>> queryList;
+    if (!readJson(copyText(queries), queryList).ok()) return resultText("[]");
+    // null reads as no queries.
+    std::span<const std::string> batch;
+    if (queryList) batch = *queryList;
+    return jsonResult(writeCompact(index->BatchSearch(batch, *tokenizer, limit)));
   });
 }

@@ -8,6 +8,7 @@
 #include "index/index.h"
 #include "persist/file_system.h"
 #include "persist/index_data.h"
+#include "persist/index_data_limits.h"
 #include "persist/json_reader.h"
 
 namespace quillrank {

@@ -170,6 +170,113 @@ static void testSmartTokenizers(void) {
   CHECK(EXPORT(SetBM25Parameters)(tokenizers[0], 1, 1, 1) == 0);
 }
 
+static void testBatchSearch(void) {
+  long long index = exampleIndex();
+  long long tokenizer = EXPORT(CreateEnglishSmartTokenizer)();
+  const char* gamma =
+      "[{\"Query\":\"gamma\",\"Results\":[{\"DocID\":\"d2\",\"Score\":0.7549127709068711}]},"
+      "{\"Query\":\"\",\"Results\":[]}]";
+  CHECK(sameText(EXPORT(BatchSearch)(index, "[\"gamma\",\"\"]", tokenizer, 0), gamma));
+  CHECK(sameText(EXPORT(BatchSearch)(index, " [\"gamma\", null] ", tokenizer, 0), gamma));
+  CHECK(sameText(EXPORT(BatchSearch)(index, "[null]", tokenizer, 5),
+                 "[{\"Query\":\"\",\"Results\":[]}]"));
+  const char* unreadable[] = {"[]", "null", NULL, "", "{}", "\"gamma\"", "[\"q\", 1]", "[1]", "[\"a\"] x"};
+  for (size_t i = 0; i < sizeof unreadable / sizeof unreadable[0]; i++) {
+    CHECK(sameText(EXPORT(BatchSearch)(index, (char*)unreadable[i], tokenizer, 0), "[]"));
+  }
+  CHECK(sameText(EXPORT(BatchSearch)(tokenizer, "[\"gamma\"]", index, 0), "[]"));
+  CHECK(sameText(EXPORT(BatchSearch)(index, "[\"gamma\"]", index, 0), "[]"));
+  CHECK(sameText(EXPORT(BatchSearch)(-5, (char*)1, tokenizer, 0), "[]"));
+
+  /* The default tokenizer keeps "the"; the smart tokenizer drops it. */
+  long long stopWords = EXPORT(NewBM25Index)(5, 5);
+  CHECK(EXPORT(AddDocument)(stopWords, "doc", "the") == 1);
+  CHECK(sameText(EXPORT(Search)(stopWords, "the", 0),
+                 "[{\"DocID\":\"doc\",\"Score\":0.1823215567939546}]"));
+  CHECK(sameText(EXPORT(BatchSearch)(stopWords, "[\"the\"]", tokenizer, 0),
+                 "[{\"Query\":\"the\",\"Results\":[]}]"));
+  /* A NaN score anywhere empties the whole text. */
+  CHECK(EXPORT(SetBM25Parameters)(index, -1, 0, 0.25) == 1);
+  CHECK(sameText(EXPORT(BatchSearch)(index, "[\"beta\",\"gamma\"]", tokenizer, 0), ""));
+}
+
+static void testMatches(void) {
+  long long index = EXPORT(NewBM25Index)(5, 5);
+  CHECK(EXPORT(AddDocument)(index, "doc", "a a a x<y & b-c") == 1);
+  CHECK(EXPORT(AddDocument)(index, "none", "") == 1);
+  char* matches = EXPORT(GetMatches)(index, "[\"aa\", \"b\", \"aa\"]", "doc");
+  CHECK(sameText(matches, "null"));
+  char* found = EXPORT(GetMatches)(index, "[\"x<y\", \"A\", \"b-c\"]", "doc");
+  CHECK(found != NULL && strstr(found, "{\"Term\":\"x\\u003cy\",\"Frequency\":1,") != NULL);
+  CHECK(found != NULL && strstr(found, "{\"Term\":\"b-c\",\"Frequency\":1,") != NULL);
+  free(found);
+  CHECK(sameText(EXPORT(GetMatches)(index, "[]", "doc"), "null"));
+  CHECK(sameText(EXPORT(GetMatches)(index, "null", "doc"), "null"));
+  CHECK(sameText(EXPORT(GetMatches)(index, "[\"a\"]", "none"), "null"));
+  CHECK(sameText(EXPORT(GetMatches)(index, "[\"a\"]", "nobody"), "[]"));
+  const char* unreadable[] = {"", NULL, "a", "{}", "\"a\"", "[1]"};
+  for (size_t i = 0; i < sizeof unreadable / sizeof unreadable[0]; i++) {
+    CHECK(sameText(EXPORT(GetMatches)(index, (char*)unreadable[i], (char*)1), "[]"));
+  }
+}
+
+/* A scratch folder of its own; the process leaves it behind on purpose (it
+ * is in /tmp) to keep this test free of recursive deletion. */
+static char scratch[64];
+
+static void pathIn(char* buffer, size_t size, const char* name) {
+  snprintf(buffer, size, "%s/%s", scratch, name);
+}
+
+static void testPersistence(void) {
+  strcpy(scratch, "/tmp/quillrank-host-XXXXXX");
+  CHECK(mkdtemp(scratch) != NULL);
+  char file[128], directory[128];
+  pathIn(file, sizeof file, "saved.json");
+  pathIn(directory, sizeof directory, "saved");
+
+  long long fresh = EXPORT(NewBM25Index)(5, 5);
+  CHECK(sameText(EXPORT(GetTokenizedDocuments)(fresh), "null"));
+  CHECK(EXPORT(AddDocument)(fresh, "empty", "...") == 1);
+  CHECK(sameText(EXPORT(GetTokenizedDocuments)(fresh), "[[]]"));
+
+  long long index = EXPORT(NewBM25Index)(10, 10);
+  CHECK(EXPORT(AddDocument)(index, "d1", "Alpha beta alpha r&d") == 1);
+  CHECK(EXPORT(AddDocument)(index, "d2", "beta gamma") == 1);
+  const char* lists = "[[\"alpha\",\"beta\",\"alpha\",\"r\\u0026d\"],[\"beta\",\"gamma\"]]";
+  CHECK(sameText(EXPORT(GetTokenizedDocuments)(index), lists));
+  const char* targets[] = {file, directory};
+  for (int t = 0; t < 2; t++) {
+    CHECK(EXPORT(SaveIndex)(index, (char*)targets[t], 2) == 0);
+    long long loaded = EXPORT(NewBM25Index)(10, 10);
+    CHECK(EXPORT(LoadIndex)(loaded, (char*)targets[t], -1) == 0);
+    CHECK(sameText(EXPORT(GetTokenizedDocuments)(loaded), lists));
+    char* expected = EXPORT(Search)(index, "alpha gamma", 0);
+    CHECK(sameText(EXPORT(Search)(loaded, "alpha gamma", 0), expected));
+    free(expected);
+    expected = EXPORT(GetAllTermIDFs)(index);
+    CHECK(sameText(EXPORT(GetAllTermIDFs)(loaded), expected));
+    free(expected);
+  }
+  /* Without the corpus, an index that had token lists keeps an empty table. */
+  CHECK(EXPORT(LoadIndex)(fresh, file, 0) == 0);
+  CHECK(sameText(EXPORT(GetTokenizedDocuments)(fresh), "[]"));
+
+  /* A failed load changes nothing. */
+  char* before = EXPORT(Search)(index, "beta", 0);
+  CHECK(EXPORT(LoadIndex)(index, "/nonexistent/x.json", 1) == 1);
+  CHECK(sameText(EXPORT(Search)(index, "beta", 0), before));
+  free(before);
+
+  CHECK(EXPORT(SaveIndex)(index, NULL, 0) == 1);
+  CHECK(EXPORT(SaveIndex)(index, "", 0) == 1);
+  long long tokenizer = EXPORT(CreateEnglishSmartTokenizer)();
+  CHECK(EXPORT(SaveIndex)(tokenizer, file, 0) == 1);
+  CHECK(EXPORT(LoadIndex)(tokenizer, file, 0) == 1);
+  CHECK(EXPORT(GetTokenizedDocuments)(tokenizer) == NULL);
+  CHECK(EXPORT(GetTokenizedDocuments)(0) == NULL);
+}
+
 /* Unknown handles return the fixed failure values and read nothing else;
  * each fixed text is a fresh buffer. */
 static void testUnknownHandlesGiveFixedFailureValues(void) {
@@ -187,6 +294,10 @@ static void testUnknownHandlesGiveFixedFailureValues(void) {
     CHECK(sameText(EXPORT(GetTermIDFsSorted)(handle, (char*)1), "[]"));
     CHECK(sameText(EXPORT(GetTermStats)(handle, (char*)1), "{\"docCount\":0,\"totalFreq\":0}"));
     CHECK(sameText(EXPORT(TokenizeText)(handle, (char*)1), "[]"));
+    CHECK(sameText(EXPORT(GetMatches)(handle, (char*)1, (char*)1), "[]"));
+    CHECK(EXPORT(SaveIndex)(handle, (char*)1, 1) == 1);
+    CHECK(EXPORT(LoadIndex)(handle, (char*)1, 1) == 1);
+    CHECK(EXPORT(GetTokenizedDocuments)(handle) == NULL);
   }
 }
 
@@ -212,6 +323,9 @@ int main(int argc, char** argv) {
   testAddingFollowsTheDocumentCapacity();
   testStatisticsExports();
   testSmartTokenizers();
+  testBatchSearch();
+  testMatches();
+  testPersistence();
   testUnknownHandlesGiveFixedFailureValues();
   if (failures != 0) {
     fprintf(stderr, "%d check(s) failed\n", failures);

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../index/space_tokenizer.h"
+#include "index/index.h"
+#include "persist/file_system.h"
+#include "persist/index_data.h"
+#include "persist/json_reader.h"
+#include "persist/json_write.h"
+
+namespace quillrank {
+namespace {
+
+namespace fs = std::filesystem;
+const SpaceTokenizer kTokens;
+
+const char kEmptyIndexFile[] =
+    "{\n"
+    "  \"version\": \"1.0\",\n"
+    "  \"params\": {\n"
+    "    \"K1\": 1.2,\n"
+    "    \"B\": 0.75,\n"
+    "    \"Epsilon\": 0.25\n"
+    "  },\n"
+    "  \"term_index\": [],\n"
+    "  \"doc_index\": [],\n"
+    "  \"total_documents\": 0,\n"
+    "  \"avg_doc_length\": 0,\n"
+    "  \"stats_computed\": true\n"
+    "}";
+
+class IndexFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quillrank-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+  static std::string contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name), std::ios::binary) << text;
+  }
+  // Everything observable of an index: its saved form with documents.
+  static std::string snapshot(Index& index, const std::string& file) {
+    EXPECT_TRUE(index.Save(file, true).ok());
+    return contents(file);
+  }
+  static std::unique_ptr<Index> exampleIndex() {
+    auto index = NewIndex(10, 10);
+    EXPECT_TRUE(index->AddDocument("d1", "alpha beta alpha", kTokens).ok());
+    EXPECT_TRUE(index->AddDocument("d2", "beta gamma", kTokens).ok());
+    EXPECT_TRUE(index->AddDocument("empty", "", kTokens).ok());
+    return index;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(IndexFileTest, SavesANewIndexAsTheExactEmptyRecord) {
+  auto index = NewIndex(5, 5);
+  ASSERT_TRUE(index->Save(path("new.json"), true).ok());
+  EXPECT_EQ(contents(path("new.json")), kEmptyIndexFile);
+  ASSERT_TRUE(index->Save(path("dir"), true).ok());
+  EXPECT_EQ(contents(path("dir/index.json")), kEmptyIndexFile);
+  EXPECT_FALSE(fs::exists(path("dir/documents.json")));
+}
+
+TEST_F(IndexFileTest, RebuildsDocumentTextsAndCopiesTokenLists) {
+  auto index = exampleIndex();
+  ASSERT_TRUE(index->Save(path("docs"), true).ok());
+  IndexData data;
+  ASSERT_TRUE(readJson(contents(path("docs/index.json")), data).ok());
+  EXPECT_EQ(*data.Documents, (std::vector<std::string>{"alpha alpha beta", "beta gamma", ""}));
+  ASSERT_EQ(data.TokenizedDocs->size(), 3u);
+  EXPECT_EQ(*(*data.TokenizedDocs)[0], (std::vector<std::string>{"alpha", "beta", "alpha"}));
+  EXPECT_TRUE((*data.TokenizedDocs)[2]->empty());
+  EXPECT_TRUE(data.StatsComputed);
+  EXPECT_EQ(contents(path("docs/documents.json")),
+            "[\n  \"alpha alpha beta\",\n  \"beta gamma\",\n  \"\"\n]");
+  // Written from the live tables, the file is what the record itself writes.
+  EXPECT_EQ(writeIndented(data, "", "  ").value(), contents(path("docs/index.json")));
+}
+
+TEST_F(IndexFileTest, RoundTripsThroughEitherFormWithTheSameResults) {
+  auto original = exampleIndex();
+  for (const char* target : {"round.json", "round"}) {
+    ASSERT_TRUE(original->Save(path(target), true).ok());
+    auto loaded = NewIndex(10, 10);
+    ASSERT_TRUE(loaded->Load(path(target), true).ok());
+    EXPECT_EQ(snapshot(*loaded, path("a.json")), snapshot(*original, path("b.json")));
+    auto expected = original->Search("beta alpha", kTokens, 0);
+    auto actual = loaded->Search("beta alpha", kTokens, 0);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) EXPECT_EQ(actual[i].Score, expected[i].Score);
+  }
+}
+
+TEST_F(IndexFileTest, ChoosesTheFormByTheExactSuffix) {
+  auto index = NewIndex(1, 1);
+  ASSERT_TRUE(fs::create_directory(path("in")));
+  ASSERT_EQ(chdir(folder_.c_str()), 0);
+  ASSERT_TRUE(index->Save(".json", false).ok());
+  EXPECT_TRUE(fs::is_regular_file(path(".json")));
+  for (const char* directory : {"x.JSON", "y.json/"}) {
+    ASSERT_TRUE(index->Save(path(directory), false).ok());
+    EXPECT_TRUE(fs::is_regular_file(path(std::string(directory) + "/index.json"))) << directory;
+  }
+  // The empty path: no directory can be made; a load reads the current folder.
+  EXPECT_FALSE(index->Save("", false).ok());
+  write("index.json", "{\"total_documents\": 7}");
+  ASSERT_TRUE(index->Load("", false).ok());
+  EXPECT_EQ(index->totalDocumentCount(), 7);
+}
+
+TEST_F(IndexFileTest, FailsASaveIntoARegularFileAndChangesNothing) {
+  auto index = exampleIndex();
+  write("plain", "kept");
+  Status status = index->Save(path("plain"), true);
+  EXPECT_EQ(status.text().rfind("failed to create directory: ", 0), 0u) << status.text();
+  EXPECT_EQ(contents(path("plain")), "kept");
+  EXPECT_TRUE(index->statisticsCurrent());
+  EXPECT_EQ(index->Save(path("missing/x.json"), true).text().rfind("failed to write index file: ", 0),
+            0u);
+}
+
+TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenANumberCannotBeWritten) {
+  auto index = exampleIndex();
+  ASSERT_TRUE(index->Save(path("kept.json"), true).ok());
+  std::string earlier = contents(path("kept.json"));
+  index->SetParameters({NAN, 0.75, 0.25});
+  Status status = index->Save(path("kept.json"), true);
+  EXPECT_EQ(status.text().rfind("failed to marshal index data: ", 0), 0u) << status.text();
+  EXPECT_EQ(contents(path("kept.json")), earlier);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(IndexFileTest, KeepsAnOlderDocumentsFileAndCountsItsTexts) {
+  auto index = exampleIndex();
+  ASSERT_TRUE(index->Save(path("dir"), true).ok());
+  auto other = NewIndex(10, 10);
+  ASSERT_TRUE(other->AddDocument("only", "one", kTokens).ok());
+  ASSERT_TRUE(other->Save(path("dir"), false).ok());
+  EXPECT_TRUE(fs::exists(path("dir/documents.json")));
+  auto loaded = NewIndex(10, 10);
+  ASSERT_TRUE(loaded->Load(path("dir"), true).ok());
+  // No token lists in index.json: one absent list per text of documents.json.
+  const TokenListTable& lists = loaded->GetTokenizedDocuments();
+  ASSERT_EQ(lists.size(), 3u);
+  EXPECT_FALSE(lists.entryPresent(0));
+  EXPECT_EQ(loaded->documentCount(), 1u);
+}
+
+TEST_F(IndexFileTest, ReadsTheDocumentsFileOnlyWhenItCanBeRead) {
+  auto index = exampleIndex();
+  ASSERT_TRUE(index->Save(path("dir"), false).ok());
+  auto loaded = NewIndex(10, 10);
+  ASSERT_TRUE(loaded->Load(path("dir"), true).ok());  // no documents file: fine
+  struct Case {
+    const char* documents;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"not json", "failed to unmarshal documents: "},
+      {"{}", "failed to unmarshal documents: "},
+      {"3", "failed to unmarshal documents: "},
+      {"[\"a\", 1]", "failed to unmarshal documents: "},
+  };
+  for (const Case& c : cases) {
+    write("dir/documents.json", c.documents);
+    EXPECT_EQ(loaded->Load(path("dir"), true).text().rfind(c.failure, 0), 0u) << c.documents;
+  }
+  write("dir/documents.json", "[\"a\", null]");
+  ASSERT_TRUE(loaded->Load(path("dir"), true).ok());
+  EXPECT_EQ(loaded->GetTokenizedDocuments().size(), 2u);
+  fs::remove(path("dir/documents.json"));
+  fs::create_directory(path("dir/documents.json"));
+  EXPECT_EQ(loaded->Load(path("dir"), true).text().rfind("failed to read documents file: ", 0), 0u);
+}
+
+TEST_F(IndexFileTest, LoadsMinimalRecordsWithDefaults) {
+  for (const char* record : {"{}", "null", "{\"version\": \"9\"}", "{\"version\": null}"}) {
+    write("min.json", record);
+    auto index = exampleIndex();
+    ASSERT_TRUE(index->Load(path("min.json"), true).ok()) << record;
+    EXPECT_EQ(index->documentCount(), 0u);
+    EXPECT_TRUE(index->terms().empty());
+    EXPECT_EQ(index->parameters().K1, 0.0);
+    EXPECT_EQ(index->parameters().Epsilon, 0.0);
+    EXPECT_FALSE(index->statisticsCurrent());
+    // The table existed before the load, so it stays, empty.
+    EXPECT_TRUE(index->GetTokenizedDocuments().present());
+    EXPECT_EQ(index->GetTokenizedDocuments().size(), 0u);
+  }
+}
+
+TEST_F(IndexFileTest, TakesStoredStatisticsAndMapsRepeatsToTheirLastPosition) {
+  write("odd.json", R"({
+    "params": {"K1": 1.2, "B": 0.75, "Epsilon": 0.25},
+    "term_index": [
+      {"Term": "t", "DocCount": 1, "DocIDs": [0], "TermCounts": [1], "IDF": 5},
+      {"Term": "t", "DocCount": 1, "DocIDs": [1], "TermCounts": [1], "IDF": 7}],
+    "doc_index": [
+      {"DocID": "same", "TotalTerms": 1, "UniqueTerms": 1, "Terms": ["t"], "TermFreqs": [1]},
+      {"DocID": "same", "TotalTerms": 1, "UniqueTerms": 1, "Terms": ["t"], "TermFreqs": [1]}],
+    "total_documents": 2, "avg_doc_length": 1, "stats_computed": true,
+    "tokenized_docs": [null, ["t"]]})");
+  auto index = NewIndex(2, 0);
+  ASSERT_TRUE(index->Load(path("odd.json"), true).ok());
+  EXPECT_EQ(index->termPosition("t"), 1);
+  EXPECT_EQ(index->documentPosition("same"), 1);
+  EXPECT_EQ(index->GetTermIDF("t"), 7.0);  // as stored, not recomputed
+  EXPECT_TRUE(index->GetTokenizedDocuments().entryPresent(0));
+  EXPECT_TRUE(index->GetTokenizedDocuments().entry(0).empty());
+  // Two documents fill the capacity of 2: nothing more is added.
+  EXPECT_FALSE(index->AddDocument("more", "t", kTokens).ok());
+}
+
+TEST_F(IndexFileTest, KeepsTokenListsAtTheirDocumentsPositions) {
+  auto index = exampleIndex();
+  ASSERT_TRUE(index->Save(path("three.json"), true).ok());
+  auto loaded = NewIndex(10, 10);
+  ASSERT_TRUE(loaded->Load(path("three.json"), false).ok());
+  EXPECT_FALSE(loaded->GetTokenizedDocuments().present());
+  ASSERT_TRUE(loaded->AddDocument("d4", "delta", kTokens).ok());
+  const TokenListTable& lists = loaded->GetTokenizedDocuments();
+  ASSERT_EQ(lists.size(), 4u);
+  EXPECT_FALSE(lists.entryPresent(0));
+  EXPECT_EQ(loaded->text(lists.entry(3)[0]), "delta");
+}
+
+TEST_F(IndexFileTest, RefusesRecordsBeyondTheLimitsAndChangesNothing) {
+  const char* records[] = {
+      "not json",
+      "{\"total_documents\": 2147483648}",
+      "{\"term_index\": [null]}",
+      "{\"doc_index\": [null]}",
+      "{\"term_index\": [{\"DocIDs\": [0], \"TermCounts\": []}], \"doc_index\": [{}]}",
+      "{\"term_index\": [{\"DocIDs\": [1], \"TermCounts\": [1]}], \"doc_index\": [{}]}",
+      "{\"term_index\": [{\"DocIDs\": [-1], \"TermCounts\": [1]}], \"doc_index\": [{}]}",
+      "{\"doc_index\": [{\"Terms\": [\"a\"], \"TermFreqs\": null}]}",
+      "{\"doc_index\": [{\"TotalTerms\": 2, \"Terms\": [\"a\", \"b\"], \"TermFreqs\": [2, 1]}]}",
+  };
+  auto index = exampleIndex();
+  std::string before = snapshot(*index, path("before.json"));
+  for (const char* record : records) {
+    write("bad.json", record);
+    EXPECT_FALSE(index->Load(path("bad.json"), true).ok()) << record;
+    EXPECT_EQ(snapshot(*index, path("after.json")), before) << record;
+  }
+  EXPECT_FALSE(index->Load(path("missing.json"), true).ok());
+}
+
+}  // namespace
+}  // namespace quillrank
