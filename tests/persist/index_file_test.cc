@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../index/space_tokenizer.h"
+#include "empty_index_text.h"
 #include "index/index.h"
 #include "persist/file_system.h"
 #include "persist/index_data.h"
@@ -20,21 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 const SpaceTokenizer kTokens;
-
-const char kEmptyIndexFile[] =
-    "{\n"
-    "  \"version\": \"1.0\",\n"
-    "  \"params\": {\n"
-    "    \"K1\": 1.2,\n"
-    "    \"B\": 0.75,\n"
-    "    \"Epsilon\": 0.25\n"
-    "  },\n"
-    "  \"term_index\": [],\n"
-    "  \"doc_index\": [],\n"
-    "  \"total_documents\": 0,\n"
-    "  \"avg_doc_length\": 0,\n"
-    "  \"stats_computed\": true\n"
-    "}";
 
 class IndexFileTest : public ::testing::Test {
  protected:
@@ -74,9 +60,9 @@ class IndexFileTest : public ::testing::Test {
 TEST_F(IndexFileTest, SavesANewIndexAsTheExactEmptyRecord) {
   auto index = NewIndex(5, 5);
   ASSERT_TRUE(index->Save(path("new.json"), true).ok());
-  EXPECT_EQ(contents(path("new.json")), kEmptyIndexFile);
+  EXPECT_EQ(contents(path("new.json")), kEmptyIndexText);
   ASSERT_TRUE(index->Save(path("dir"), true).ok());
-  EXPECT_EQ(contents(path("dir/index.json")), kEmptyIndexFile);
+  EXPECT_EQ(contents(path("dir/index.json")), kEmptyIndexText);
   EXPECT_FALSE(fs::exists(path("dir/documents.json")));
 }
 

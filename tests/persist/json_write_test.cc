@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "empty_index_text.h"
+
 #include "index/records.h"
 #include "persist/index_data.h"
 #include "persist/json_records.h"
@@ -79,13 +81,7 @@ const std::string kIndentedIndexHead =
     "  },\n";
 
 TEST(JsonWrite, WritesTheEmptyIndexAsThirteenIndentedLines) {
-  EXPECT_EQ(indented(emptyIndexData()), kIndentedIndexHead +
-                                            "  \"term_index\": [],\n"
-                                            "  \"doc_index\": [],\n"
-                                            "  \"total_documents\": 0,\n"
-                                            "  \"avg_doc_length\": 0,\n"
-                                            "  \"stats_computed\": true\n"
-                                            "}");
+  EXPECT_EQ(indented(emptyIndexData()), kEmptyIndexText);
 }
 
 TEST(JsonWrite, WritesAListOfTwoTextsAsFourLines) {
