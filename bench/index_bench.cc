@@ -1,12 +1,15 @@
-// Indexing and search throughput on the seeded synthetic corpus, and the
-// memory the index holds per indexed token.
+// Indexing, search, batch search, save and load throughput on the seeded
+// synthetic corpus, and the memory the index holds per indexed token.
 //
 // Usage: index_bench [documents, default 200000] [queries per kind, default 2000]
 // Prints one line per figure.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "persist/json_write.h"
 #include "synthetic_corpus.h"
 #include "tokenize/default_tokenizer.h"
+#include "tokenize/smart_tokenizer.h"
+#include "tokenize/stopwords.h"
 
 namespace {
 
@@ -85,5 +90,44 @@ int main(int argc, char** argv) {
                   1.0 * bytes / queries.size());
     }
   }
+
+  // Batches through the smart tokenizer; the synthetic words are no stop words.
+  buildEssentialStopwords();
+  SmartTokenizer smart = NewEnglishSmartTokenizer();
+  for (size_t batchSize : {1, 16, 1000}) {
+    std::vector<std::string> batch;
+    for (size_t q = 0; q < batchSize; ++q) batch.push_back(corpus.query(1 + q % 3, 10, 50000));
+    for (int limit : {10, 0}) {
+      size_t rounds = std::max<size_t>(1, 3000 / batchSize), answered = 0;
+      start = Clock::now();
+      for (size_t round = 0; round < rounds; ++round) {
+        answered += index->BatchSearch(batch, smart, limit).size();
+      }
+      std::printf("batch of %4zu, limit %2d: %.0f queries/s\n", batchSize, limit,
+                  answered / secondsSince(start));
+    }
+  }
+
+  // Saving and loading, as one file, with and without the documents.
+  std::string file = "/tmp/quillrank-index-bench-" + std::to_string(getpid()) + ".json";
+  for (bool withDocuments : {false, true}) {
+    start = Clock::now();
+    if (!index->Save(file, withDocuments).ok()) return 1;
+    double saveSeconds = secondsSince(start);
+    FILE* saved = std::fopen(file.c_str(), "rb");
+    std::fseek(saved, 0, SEEK_END);
+    double bytes = static_cast<double>(std::ftell(saved));
+    std::fclose(saved);
+    auto loaded = NewIndex(documents, 0);
+    start = Clock::now();
+    if (!loaded->Load(file, withDocuments).ok()) return 1;
+    double loadSeconds = secondsSince(start);
+    std::printf("%s documents: file %.0f MB (%.0f bytes per document); save %.0f MB/s "
+                "(%.0f documents/s), load %.0f MB/s (%.0f documents/s)\n",
+                withDocuments ? "with" : "without", bytes / 1e6, bytes / documents,
+                bytes / 1e6 / saveSeconds, documents / saveSeconds, bytes / 1e6 / loadSeconds,
+                documents / loadSeconds);
+  }
+  std::remove(file.c_str());
   return 0;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +133,30 @@ TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenANumberCannotBeWritten) {
   index->SetParameters({NAN, 0.75, 0.25});
   Status status = index->Save(path("kept.json"), true);
   EXPECT_EQ(status.text().rfind("failed to marshal index data: ", 0), 0u) << status.text();
+  EXPECT_EQ(contents(path("kept.json")), earlier);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// A file system that runs full in the middle of the write, as a file-size
+// limit makes it: the save fails, the earlier file stays whole, and no
+// temporary file is left behind.
+TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenTheDiskRunsFull) {
+  auto index = NewIndex(1000, 0);
+  ASSERT_TRUE(index->Save(path("kept.json"), false).ok());
+  std::string earlier = contents(path("kept.json"));
+  for (int d = 0; d < 200; ++d) {
+    ASSERT_TRUE(index->AddDocument("more" + std::to_string(d), "many more words", kTokens).ok());
+  }
+  struct rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  struct rlimit small = limit;
+  small.rlim_cur = earlier.size() + 100;
+  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Status status = index->Save(path("kept.json"), true);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(status.text().rfind("failed to write index file: write ", 0), 0u) << status.text();
   EXPECT_EQ(contents(path("kept.json")), earlier);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
