@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "space_tokenizer.h"
+#include "test_corpus.h"
 
 namespace quillrank {
 namespace {
-
-const SpaceTokenizer kTokens;
 
 std::vector<std::string> textsOf(const Index& index, std::span<const uint32_t> ids) {
   std::vector<std::string> texts;

@@ -6,12 +6,10 @@
 
 #include "bits.h"
 #include "index/index.h"
-#include "space_tokenizer.h"
+#include "test_corpus.h"
 
 namespace quillrank {
 namespace {
-
-const SpaceTokenizer kTokens;
 
 std::vector<std::string> termsOf(const std::vector<TermIDFPair>& listing) {
   std::vector<std::string> terms;

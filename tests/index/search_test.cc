@@ -8,19 +8,10 @@
 
 #include "bits.h"
 #include "index/index.h"
-#include "space_tokenizer.h"
+#include "test_corpus.h"
 
 namespace quillrank {
 namespace {
-
-const SpaceTokenizer kTokens;
-
-std::unique_ptr<Index> exampleIndex() {
-  auto index = NewIndex(10, 10);
-  EXPECT_TRUE(index->AddDocument("d1", "alpha beta alpha", kTokens).ok());
-  EXPECT_TRUE(index->AddDocument("d2", "beta gamma", kTokens).ok());
-  return index;
-}
 
 struct Hit {
   std::string docID;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../index/space_tokenizer.h"
+#include "../index/test_corpus.h"
 #include "empty_index_text.h"
 #include "index/index.h"
 #include "persist/file_system.h"
@@ -22,7 +22,6 @@ namespace quillrank {
 namespace {
 
 namespace fs = std::filesystem;
-const SpaceTokenizer kTokens;
 
 class IndexFileTest : public ::testing::Test {
  protected:

@@ -72,13 +72,7 @@ IndexData emptyIndexData() {
 
 // The first seven lines of every indented index with the default parameters.
 const std::string kIndentedIndexHead =
-    "{\n"
-    "  \"version\": \"1.0\",\n"
-    "  \"params\": {\n"
-    "    \"K1\": 1.2,\n"
-    "    \"B\": 0.75,\n"
-    "    \"Epsilon\": 0.25\n"
-    "  },\n";
+    std::string(kEmptyIndexText).substr(0, std::string_view(kEmptyIndexText).find("  \"term_index\""));
 
 TEST(JsonWrite, WritesTheEmptyIndexAsThirteenIndentedLines) {
   EXPECT_EQ(indented(emptyIndexData()), kEmptyIndexText);

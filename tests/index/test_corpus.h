@@ -1,9 +1,14 @@
 // A tokenizer for tests: splits at single spaces and keeps every piece, so a
-// test states a document or query by its token list ("alpha beta alpha").
+// test states a document or query by its token list ("alpha beta alpha");
+// and the example corpus of the index tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string_view>
 
+#include "index/index.h"
 #include "tokenize/tokenizer.h"
 
 namespace quillrank {
@@ -23,5 +28,15 @@ class SpaceTokenizer : public Tokenizer {
     return tokens;
   }
 };
+
+inline const SpaceTokenizer kTokens;
+
+// The example corpus: d1 = (alpha, beta, alpha), then d2 = (beta, gamma).
+inline std::unique_ptr<Index> exampleIndex() {
+  auto index = NewIndex(10, 10);
+  EXPECT_TRUE(index->AddDocument("d1", "alpha beta alpha", kTokens).ok());
+  EXPECT_TRUE(index->AddDocument("d2", "beta gamma", kTokens).ok());
+  return index;
+}
 
 }  // namespace quillrank
