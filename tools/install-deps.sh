@@ -3,6 +3,9 @@
 # machine. Runs apt-get only for packages that are missing; needs root for that.
 set -eu
 packages="g++ cmake make libgtest-dev libbenchmark-dev libboost1.81-dev libicu-dev unicode-data python3 binutils"
+# The 32-bit ARM build: Debian's cross toolchain, user-mode emulation to run
+# its tests, and GoogleTest's sources to build it for the target.
+packages="$packages g++-arm-linux-gnueabihf qemu-user googletest"
 missing=""
 for package in $packages; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
