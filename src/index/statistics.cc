@@ -2,6 +2,9 @@
 // IDF), refreshed lazily, and the BM25 score of one posting. All arithmetic
 // is IEEE double, each operation rounded by itself in the grouping written
 // here (the build forbids fused multiply-add): results are bit-exact.
+#include <cmath>
+#include <limits>
+
 #include "index/index.h"
 #include "index/natural_log.h"
 
@@ -31,7 +34,11 @@ double Index::calculateIDF(int32_t docCount) const {
   double numerator = (static_cast<double>(totalDocuments) - static_cast<double>(docCount)) +
                      params.Epsilon;
   double denominator = static_cast<double>(docCount) + params.Epsilon;
-  return naturalLog((numerator / denominator) + 1.0);
+  double idf = naturalLog((numerator / denominator) + 1.0);
+  // A NaN made by the arithmetic (0 / 0 with a negative Epsilon) carries the
+  // processor's sign and payload; the host sees IDFs bit for bit, so every
+  // NaN IDF is the one quiet NaN on every platform.
+  return std::isnan(idf) ? std::numeric_limits<double>::quiet_NaN() : idf;
 }
 
 double Index::lengthTermOf(int32_t docPos) const {

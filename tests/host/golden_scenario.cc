@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdio>
+#include <unistd.h>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -40,10 +42,6 @@ std::string hexBits(double value) {
   std::snprintf(text, sizeof text, "0x%016" PRIx64, std::bit_cast<uint64_t>(value));
   return text;
 }
-
-// A NaN that arithmetic makes (0 / 0 inside an IDF) carries the CPU's sign:
-// set on x86-64, clear on ARM. Such a NaN is shown as one, without its bits.
-std::string idfBits(double idf) { return idf != idf ? "NaN" : hexBits(idf); }
 
 // Control bytes are shown escaped, so that one call stays on one line.
 std::string quoted(const std::string& text) {
@@ -184,7 +182,7 @@ void recordIDFs(long long index) {
   terms.insert(terms.end(), {"", "absent", "Light", "light,", "naïve", "strasse", "σίσυφος"});
   for (const std::string& term : terms) {
     record(call("GetTermIDF", {number(index), quoted(term)}),
-           idfBits(GetTermIDF(index, arg(term))));
+           hexBits(GetTermIDF(index, arg(term))));
   }
 }
 
@@ -274,7 +272,7 @@ void stepEdges(long long index) {
   // (4 - 2 - 2) / (2 - 2) inside the IDF of "one": a NaN, which only the
   // scalar can return.
   recordParameters(small, 1.2, 0.75, -2.0);
-  record(call("GetTermIDF", {number(small), "\"one\""}), idfBits(GetTermIDF(small, arg("one"))));
+  record(call("GetTermIDF", {number(small), "\"one\""}), hexBits(GetTermIDF(small, arg("one"))));
   recordText(call("GetAllTermIDFs", {number(small)}), GetAllTermIDFs(small));
   for (long long unknown : {0LL, -1LL, 4294967297LL, index + 1000}) {
     std::string handle = number(unknown);
@@ -317,6 +315,86 @@ void stepTokenizers() {
   }
 }
 
+// Batches through a smart tokenizer, with and without a limit; the batch
+// search's heap takes the rarest terms first and may stop early.
+void stepBatches(long long index) {
+  long long tokenizer = CreateEnglishSmartTokenizer();
+  record(call("CreateEnglishSmartTokenizer", {}), number(tokenizer));
+  const std::string batches[] = {
+      "[\"light\", \"the light\", \"waters waters\", \"fruit tree seed herb grass\", "
+      "\"naïve straße\", \"Don't stop\", \"absent\", \"\", null, \"day night evening morning\"]",
+      "[]", "null", "[\"light\", 1]", "{}", ""};
+  for (const std::string& queries : batches) {
+    for (int limit : {0, 1, 5, 1000}) {
+      recordText(call("BatchSearch", {number(index), quoted(queries), number(tokenizer), number(limit)}),
+                 BatchSearch(index, arg(queries), tokenizer, limit));
+    }
+  }
+  recordText(call("BatchSearch", {number(tokenizer), "\"[]\"", number(index), "0"}),
+             BatchSearch(tokenizer, arg("[]"), index, 0));
+}
+
+void stepMatches(long long index) {
+  const std::string tokens[] = {"[\"light\", \"the\", \"light\", \"absent\", \"Light\"]",
+                                "[\"naïve\", \"«quote»\", \"don't\", null]", "[]", "null",
+                                "[1]", "", "light"};
+  for (const std::string& given : tokens) {
+    for (std::string id : {"d0", "d1", "d7", "d159", "absent"}) {
+      recordText(call("GetMatches", {number(index), quoted(given), quoted(id)}),
+                 GetMatches(index, arg(given), arg(id)));
+    }
+  }
+}
+
+// 64-bit FNV-1a: a long saved file is recorded by its hash.
+std::string hashOf(const std::string& text) {
+  uint64_t hash = 0xCBF29CE484222325ULL;
+  for (unsigned char byte : text) hash = (hash ^ byte) * 0x100000001B3ULL;
+  char shown[19];
+  std::snprintf(shown, sizeof shown, "0x%016" PRIx64, hash);
+  return shown;
+}
+
+std::string contentsOf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream read;
+  read << file.rdbuf();
+  return read.str();
+}
+
+// Saves in both forms, with and without documents, and loads each back into
+// a new index; files are recorded by name within a scratch folder.
+void stepPersistence(long long index) {
+  char folder[] = "/tmp/quillrank-golden-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return;
+  const std::string base = folder;
+  for (std::string name : {"index.json", "dir"}) {
+    for (int documents : {0, 1}) {
+      std::string path = base + "/" + name + std::to_string(documents);
+      if (name == "index.json") path = base + "/" + std::to_string(documents) + name;
+      std::string shown = quoted(path.substr(base.size()));
+      record(call("SaveIndex", {number(index), shown, number(documents)}),
+             number(SaveIndex(index, arg(path), documents)));
+      bool isFile = name == "index.json";
+      record("file " + shown, hashOf(contentsOf(isFile ? path : path + "/index.json")));
+      if (!isFile && documents) {
+        record("file " + shown + "/documents.json", hashOf(contentsOf(path + "/documents.json")));
+      }
+      long long loaded = NewBM25Index(200, 100);
+      record(call("LoadIndex", {number(loaded), shown, "1"}),
+             number(LoadIndex(loaded, arg(path), 1)));
+      recordText(call("GetTokenizedDocuments", {number(loaded)}), GetTokenizedDocuments(loaded));
+      recordText(call("Search", {number(loaded), "\"light day\"", "4"}),
+                 Search(loaded, arg("light day"), 4));
+      std::remove((path + "/documents.json").c_str());
+      std::remove((path + "/index.json").c_str());
+      std::remove(path.c_str());
+    }
+  }
+  std::remove(folder);
+  recordText(call("GetTokenizedDocuments", {number(index)}), GetTokenizedDocuments(index));
+}
+
 bool readFile(const char* path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream read;
@@ -350,6 +428,9 @@ int main(int argc, char** argv) {
   stepReadings(index);
   stepEdges(index);
   stepTokenizers();
+  stepBatches(index);
+  stepMatches(index);
+  stepPersistence(index);
   if (argc < 2) {
     std::fwrite(transcript.data(), 1, transcript.size(), stdout);
     return 0;
