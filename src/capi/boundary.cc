@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "persist/json_writer.h"
+
 namespace quillrank {
 
 std::string copyText(const char* text) {
@@ -11,8 +13,17 @@ std::string copyText(const char* text) {
   return std::string(text);
 }
 
+namespace {
+
+// A result text's length plus its NUL must fit a 32-bit signed count.
+void checkResultLength(size_t length) {
+  if (length >= static_cast<size_t>(INT32_MAX)) die("string too large");
+}
+
+}  // namespace
+
 char* resultText(std::string_view text) {
-  if (text.size() >= static_cast<size_t>(INT32_MAX)) die("string too large");
+  checkResultLength(text.size());
   char* buffer = static_cast<char*>(std::malloc(text.size() + 1));
   if (buffer == nullptr) die("runtime: C malloc failed");
   if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
@@ -22,6 +33,13 @@ char* resultText(std::string_view text) {
 
 char* jsonResult(const Result<std::string>& json) {
   return resultText(json.ok() ? std::string_view(json.value()) : std::string_view());
+}
+
+char* jsonResult(JsonWriter&& writer) {
+  Result<MallocText> text = std::move(writer).finishAsMallocText();
+  if (!text.ok()) return resultText("");
+  checkResultLength(text.value().size);
+  return text.value().bytes;
 }
 
 }  // namespace quillrank

@@ -14,6 +14,8 @@
 
 namespace quillrank {
 
+class JsonWriter;
+
 // The library's own copy of a C text argument: the bytes before the first NUL;
 // NULL reads as the empty text. No encoding check is made.
 std::string copyText(const char* text);
@@ -26,5 +28,7 @@ char* resultText(std::string_view text);
 // The result text of a value written as JSON; the empty text when it could
 // not be written (a NaN or infinite number in it).
 char* jsonResult(const Result<std::string>& json);
+// The same for the text of a writer, handed over without a copy.
+char* jsonResult(JsonWriter&& writer);
 
 }  // namespace quillrank

@@ -7,8 +7,7 @@
 #include "capi/registry.h"
 #include "capi/startup.h"
 #include "index/index.h"
-#include "persist/json_records.h"
-#include "persist/json_write.h"
+#include "persist/ranked_hits_writer.h"
 #include "tokenize/default_tokenizer.h"
 
 using namespace quillrank;
@@ -37,7 +36,9 @@ QR_EXPORT char* Search(long long handle, char* query, int limit) {
     Index* index = lookupIndex(handle);
     if (index == nullptr) return resultText("[]");
     std::string text = copyText(query);
-    return jsonResult(writeCompact(index->Search(text, DefaultTokenizer(), limit)));
+    JsonWriter writer = JsonWriter::compact();
+    writeRankedHits(writer, *index, index->rank(text, DefaultTokenizer(), limit));
+    return jsonResult(std::move(writer));
   });
 }
 

@@ -52,6 +52,6 @@ QR_EXPORT char* GetTokenizedDocuments(long long handle) {
       }
       writer.endArray();
     }
-    return jsonResult(std::move(writer).finish());
+    return jsonResult(std::move(writer));
   });
 }

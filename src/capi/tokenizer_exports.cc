@@ -40,7 +40,7 @@ QR_EXPORT char* TokenizeText(long long handle, char* text) {
     writer.beginArray();
     for (std::string_view token : tokenizer->Tokenize(copy)) writer.string(token);
     writer.endArray();
-    return jsonResult(std::move(writer).finish());
+    return jsonResult(std::move(writer));
   });
 }
 

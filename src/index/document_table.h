@@ -26,6 +26,8 @@ class DocumentTable {
   size_t size() const { return rows_.size(); }
   DocumentRow operator[](size_t position) const;
   int32_t totalTerms(size_t position) const { return rows_[position].totalTerms; }
+  uint32_t docID(size_t position) const { return rows_[position].docID; }
+  void prefetchRow(size_t position) const { __builtin_prefetch(&rows_[position]); }
 
   // Appends a document; Terms and TermFreqs have the same length.
   void append(const DocumentRow& document);

@@ -79,7 +79,11 @@ class Index {
   // of them when limit > 0.
   std::vector<SearchResult> Search(std::string_view query, const Tokenizer& tokenizer,
                                    int32_t limit);
-  std::vector<SearchResult> selectTopK(const ScoreMap& docScores, int32_t k) const;
+  // The same hits as document positions with their scores, so that a caller
+  // writing them out reads each id text in place rather than copying it.
+  std::vector<ScoredDocument> rank(std::string_view query, const Tokenizer& tokenizer,
+                                   int32_t limit);
+  std::vector<ScoredDocument> selectTopK(const ScoreMap& docScores, int32_t k) const;
 
   // Batch search: one result per query, in query order, at most four queries
   // searched at the same time. `tokenizer` is called from several threads.
@@ -112,7 +116,16 @@ class Index {
   DocumentRow document(size_t position) const { return docIndex[position]; }
   std::string_view text(uint32_t id) const { return texts.text(id); }
   std::string_view docIdText(size_t position) const {
-    return docIds.text(docIndex[position].DocID);
+    return docIds.text(docIndex.docID(position));
+  }
+  // The id texts of the documents of `ranked`, in its order; valid until the
+  // index changes.
+  std::vector<std::string_view> docIdTexts(std::span<const ScoredDocument> ranked) const;
+  // Starts reading the bytes of the text a few places after `i`, for a loop
+  // that uses the texts in order.
+  static void prefetchText(std::span<const std::string_view> texts, size_t i) {
+    constexpr size_t kAhead = 8;
+    if (i + kAhead < texts.size()) __builtin_prefetch(texts[i + kAhead].data());
   }
   // termMap: the term position of a term, or -1.
   int32_t termPosition(std::string_view term) const;

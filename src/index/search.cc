@@ -24,6 +24,11 @@ void sortByScore(std::vector<ScoredDocument>& ranked) {
 
 std::vector<SearchResult> Index::Search(std::string_view query, const Tokenizer& tokenizer,
                                         int32_t limit) {
+  return resultsOf(rank(query, tokenizer, limit));
+}
+
+std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer& tokenizer,
+                                        int32_t limit) {
   computeStatistics();
   prepareScoring();
   TokenList queryTerms = tokenizer.Tokenize(query);
@@ -48,10 +53,10 @@ std::vector<SearchResult> Index::Search(std::string_view query, const Tokenizer&
   ranked.reserve(scored);
   for (int32_t docPos : docScores->positions()) ranked.push_back({docScores->score(docPos), docPos});
   sortByScore(ranked);
-  return resultsOf(ranked);
+  return ranked;
 }
 
-std::vector<SearchResult> Index::selectTopK(const ScoreMap& docScores, int32_t k) const {
+std::vector<ScoredDocument> Index::selectTopK(const ScoreMap& docScores, int32_t k) const {
   SearchResultHeap heap;
   heap.reserve(static_cast<size_t>(k));
   for (int32_t docPos : docScores.positions()) {
@@ -66,16 +71,40 @@ std::vector<SearchResult> Index::selectTopK(const ScoreMap& docScores, int32_t k
   }
   std::vector<ScoredDocument> ranked(heap.Len());
   for (size_t slot = ranked.size(); slot > 0; --slot) ranked[slot - 1] = heap.heapPop();
-  return resultsOf(ranked);
+  return ranked;
 }
 
 std::vector<SearchResult> Index::resultsOf(std::span<const ScoredDocument> ranked) const {
+  std::vector<std::string_view> ids = docIdTexts(ranked);
   std::vector<SearchResult> results;
   results.reserve(ranked.size());
-  for (const ScoredDocument& document : ranked) {
-    results.push_back({std::string(docIdText(document.position)), document.Score});
+  for (size_t i = 0; i < ranked.size(); ++i) {
+    prefetchText(ids, i);
+    results.push_back({std::string(ids[i]), ranked[i].Score});
   }
   return results;
+}
+
+std::vector<std::string_view> Index::docIdTexts(std::span<const ScoredDocument> ranked) const {
+  // Each text is found by two dependent reads at scattered places (the
+  // document's row, then the text's bounds), which a long list would wait for
+  // one after another: the reads of later documents are started ahead, a
+  // stage at a time, so that their waits overlap. The caller reads the bytes
+  // themselves ahead of use in the same way (prefetchText).
+  constexpr size_t kAhead = 8;
+  const size_t count = ranked.size();
+  std::vector<uint32_t> textIds(count);
+  std::vector<std::string_view> texts(count);
+  for (size_t i = 0; i < count + 2 * kAhead; ++i) {
+    if (i < count) docIndex.prefetchRow(ranked[i].position);
+    if (i >= kAhead && i - kAhead < count) {
+      size_t j = i - kAhead;
+      textIds[j] = docIndex.docID(ranked[j].position);
+      docIds.prefetchBounds(textIds[j]);
+    }
+    if (i >= 2 * kAhead) texts[i - 2 * kAhead] = docIds.text(textIds[i - 2 * kAhead]);
+  }
+  return texts;
 }
 
 }  // namespace quillrank

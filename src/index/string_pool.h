@@ -30,6 +30,8 @@ class StringPool {
     uint64_t begin = id == 0 ? 0 : ends_[id - 1];
     return std::string_view(bytes_.data() + begin, ends_[id] - begin);
   }
+  // Starts reading where text(id) will look, ahead of the call.
+  void prefetchBounds(uint32_t id) const { __builtin_prefetch(&ends_[id == 0 ? 0 : id - 1]); }
   uint32_t size() const { return static_cast<uint32_t>(ends_.size()); }
   void clear();
 

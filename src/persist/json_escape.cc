@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "persist/json_bytes.h"
 #include "tokenize/utf8.h"
 
 namespace quillrank {
@@ -48,6 +49,23 @@ char* writeSixBytes(char* out, const char (&escape)[7]) {
   return out + 6;
 }
 
+// How many bytes from `at` on are copied as they are, counting eight at a
+// time while eight remain before `stop`: the count stops at or before the
+// first byte that the string rule changes.
+std::size_t plainBytes(const unsigned char* at, const unsigned char* stop) {
+  using namespace json_bytes::swar;
+  const unsigned char* start = at;
+  while (stop - at >= 8) {
+    uint64_t word = load(at);
+    uint64_t special = bytesBelow(word, 0x20) | (word & kHighBits);
+    for (unsigned char byte : {'"', '\\', '<', '>', '&'}) special |= bytesBelow(word ^ (kOnes * byte), 1);
+    int plain = bytesBefore(special);
+    at += plain;
+    if (plain < 8) break;
+  }
+  return static_cast<std::size_t>(at - start);
+}
+
 }  // namespace
 
 EscapedPiece escapeJsonText(char* out, std::string_view text, std::size_t limit) {
@@ -56,6 +74,11 @@ EscapedPiece escapeJsonText(char* out, std::string_view text, std::size_t limit)
   const auto* stop = begin + std::min(limit, text.size());
   const auto* at = begin;
   while (at < stop) {
+    std::size_t plain = plainBytes(at, stop);
+    std::memcpy(out, at, plain);
+    out += plain;
+    at += plain;
+    if (at == stop) break;
     char rule = kByteRules[*at];
     if (rule == kCopy) {
       *out++ = static_cast<char>(*at++);

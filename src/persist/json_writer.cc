@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "persist/json_escape.h"
@@ -31,7 +32,12 @@ JsonWriter::JsonWriter(bool indented, std::string_view prefix, std::string_view 
 }
 
 void JsonWriter::grow(std::size_t size) {
-  buffer_.resize(std::max(2 * buffer_.size(), length_ + std::max<std::size_t>(size, 256)));
+  std::size_t capacity = std::max(2 * capacity_, length_ + std::max<std::size_t>(size, 256));
+  char* bytes = static_cast<char*>(std::realloc(buffer_.get(), capacity));
+  if (bytes == nullptr) throw std::bad_alloc();
+  buffer_.release();
+  buffer_.reset(bytes);
+  capacity_ = capacity;
 }
 
 void JsonWriter::put(std::string_view bytes) {
@@ -130,9 +136,24 @@ void JsonWriter::null() {
 }
 
 Result<std::string> JsonWriter::finish() && {
-  if (failed_) return Status::failure("unsupported value: a NaN or infinite number");
-  buffer_.resize(length_);
-  return std::move(buffer_);
+  if (failed_) return unsupportedValue();
+  return std::string(buffer_.get(), length_);
+}
+
+Result<MallocText> JsonWriter::finishAsMallocText() && {
+  if (failed_) return unsupportedValue();
+  put('\0');
+  // Shrinking in place; should it fail, the larger buffer serves as well.
+  char* bytes = static_cast<char*>(std::realloc(buffer_.get(), length_));
+  if (bytes != nullptr) {
+    buffer_.release();
+    buffer_.reset(bytes);
+  }
+  return MallocText{buffer_.release(), length_ - 1};
+}
+
+Status JsonWriter::unsupportedValue() {
+  return Status::failure("unsupported value: a NaN or infinite number");
 }
 
 }  // namespace quillrank

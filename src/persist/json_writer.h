@@ -23,12 +23,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/status.h"
 
 namespace quillrank {
+
+// A text in a buffer from malloc: `size` bytes and a NUL after them.
+struct MallocText {
+  char* bytes;
+  std::size_t size;
+};
 
 class JsonWriter {
  public:
@@ -52,8 +60,18 @@ class JsonWriter {
   void boolean(bool value);
   void null();
 
+  // Makes room for a text of `bytes` bytes in all, so that a caller who
+  // knows roughly how long the text gets spares the writer its growing.
+  void reserve(std::size_t bytes) {
+    if (capacity_ < bytes) grow(bytes - length_);
+  }
+
   // The whole text, or the unsupported-value failure.
   Result<std::string> finish() &&;
+  // The same, handed over without a copy: a malloc buffer of exactly the
+  // text's length plus a terminating NUL, which the caller releases with
+  // free().
+  Result<MallocText> finishAsMallocText() &&;
 
  private:
   // What the next value or key follows.
@@ -68,20 +86,28 @@ class JsonWriter {
   // At least `size` writable bytes after the text; a write then advances
   // length_ past what it wrote.
   char* room(std::size_t size) {
-    if (buffer_.size() - length_ < size) grow(size);
-    return buffer_.data() + length_;
+    if (capacity_ - length_ < size) grow(size);
+    return buffer_.get() + length_;
   }
   void grow(std::size_t size);
+  static Status unsupportedValue();
   void put(char byte) {
     *room(1) = byte;
     ++length_;
   }
   void put(std::string_view bytes);
-  void advanceTo(const char* end) { length_ = end - buffer_.data(); }
+  void advanceTo(const char* end) { length_ = end - buffer_.get(); }
 
-  // The text is buffer_'s first length_ bytes; the rest is room to write
-  // into, so a write is a plain store rather than a checked append.
-  std::string buffer_;
+  struct Free {
+    void operator()(char* bytes) const { std::free(bytes); }
+  };
+
+  // The text is buffer_'s first length_ bytes; the rest, up to capacity_, is
+  // room to write into, so a write is a plain store rather than a checked
+  // append. A malloc buffer grows by realloc, which can move a large text's
+  // pages rather than copy its bytes, and is never filled before use.
+  std::unique_ptr<char, Free> buffer_;
+  std::size_t capacity_ = 0;
   std::size_t length_ = 0;
   bool indented_;
   bool failed_ = false;

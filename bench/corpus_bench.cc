@@ -1,0 +1,321 @@
+// The library on a real corpus, measured through its C interface (result
+// texts included): building the index, resident memory per indexed token,
+// single searches with limit 10 and 0, a batch of every query, saving and
+// loading with documents. With the floor's figures of the same run (its JSON
+// line, `--floor FILE`) it also prints each figure as a ratio to the floor.
+//
+// Usage: corpus_bench docs.tsv queries.jsonl [--floor FILE] [--reps N]
+//   docs.tsv: one document per line, its id, a tab, its text;
+//   queries.jsonl: one JSON object per line whose "q" member is the query.
+// Prints one JSON object on standard output.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillrank.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::string readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    std::exit(2);
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Resident memory of this process in bytes, from /proc/self/statm.
+double residentBytes() {
+  FILE* file = std::fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (file != nullptr) {
+    if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(file);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+struct Document {
+  std::string id;
+  std::string text;
+};
+
+std::vector<Document> readDocuments(const std::string& path) {
+  std::string all = readWhole(path);
+  std::vector<Document> documents;
+  std::string_view rest(all);
+  while (!rest.empty()) {
+    size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) continue;
+    documents.push_back({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))});
+  }
+  return documents;
+}
+
+void appendUtf8(std::string& out, unsigned codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+// The JSON string that starts at text[at] (its opening quote), decoded.
+std::string decodeJsonString(std::string_view text, size_t at) {
+  std::string out;
+  for (++at; at < text.size() && text[at] != '"'; ++at) {
+    if (text[at] != '\\' || at + 1 >= text.size()) {
+      out += text[at];
+      continue;
+    }
+    char escape = text[++at];
+    switch (escape) {
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': {
+        unsigned codePoint = std::strtoul(std::string(text.substr(at + 1, 4)).c_str(), nullptr, 16);
+        at += 4;
+        if (codePoint >= 0xD800 && codePoint < 0xDC00 && text.substr(at + 1, 2) == "\\u") {
+          unsigned low = std::strtoul(std::string(text.substr(at + 3, 4)).c_str(), nullptr, 16);
+          codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+          at += 6;
+        }
+        appendUtf8(out, codePoint);
+        break;
+      }
+      default: out += escape;
+    }
+  }
+  return out;
+}
+
+// The "q" member of every line of a queries.jsonl file.
+std::vector<std::string> readQueries(const std::string& path) {
+  std::istringstream lines(readWhole(path));
+  std::vector<std::string> queries;
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t key = line.find("\"q\"");
+    if (key == std::string::npos) continue;
+    size_t quote = line.find('"', line.find(':', key + 3));
+    if (quote != std::string::npos) queries.push_back(decodeJsonString(line, quote));
+  }
+  return queries;
+}
+
+std::string jsonString(std::string_view text) {
+  std::string out(1, '"');
+  for (unsigned char byte : text) {
+    if (byte == '"' || byte == '\\') {
+      out += '\\';
+      out += static_cast<char>(byte);
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  out += '"';
+  return out;
+}
+
+// A number member of the floor's one-line JSON report, or 0.
+double floorFigure(const std::string& report, const std::string& key) {
+  size_t at = report.find("\"" + key + "\":");
+  return at == std::string::npos ? 0 : std::atof(report.c_str() + at + key.size() + 3);
+}
+
+double fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  return static_cast<double>(in.tellg());
+}
+
+// The number after `key` in a saved index file, or 0.
+double savedFigure(const std::string& path, const std::string& key) {
+  std::string text = readWhole(path);
+  size_t at = text.find("\"" + key + "\": ");
+  return at == std::string::npos ? 0 : std::atof(text.c_str() + at + key.size() + 4);
+}
+
+struct Options {
+  std::string docsPath;
+  std::string queriesPath;
+  std::string floorReport;
+  int reps = 5;
+};
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--floor" && i + 1 < argc) {
+      options.floorReport = readWhole(argv[++i]);
+    } else if (arg == "--reps" && i + 1 < argc) {
+      options.reps = std::max(1, std::atoi(argv[++i]));
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 2) {
+    std::fprintf(stderr, "usage: %s docs.tsv queries.jsonl [--floor FILE] [--reps N]\n", argv[0]);
+    std::exit(2);
+  }
+  options.docsPath = positional[0];
+  options.queriesPath = positional[1];
+  return options;
+}
+
+// Seconds for one pass of every query through Search, result texts freed.
+double searchPass(long long index, std::vector<std::string>& queries, int limit, double* bytes) {
+  auto start = Clock::now();
+  size_t total = 0;
+  for (std::string& query : queries) {
+    char* result = Search(index, query.data(), limit);
+    total += std::strlen(result);
+    std::free(result);
+  }
+  double seconds = secondsSince(start);
+  if (bytes != nullptr) *bytes = static_cast<double>(total);
+  return seconds;
+}
+
+double medianSearchSeconds(long long index, std::vector<std::string>& queries, int limit,
+                           int reps, double* bytes) {
+  searchPass(index, queries, limit, nullptr);  // warm-up
+  std::vector<double> seconds;
+  for (int r = 0; r < reps; ++r) seconds.push_back(searchPass(index, queries, limit, bytes));
+  return median(seconds);
+}
+
+double medianBatchSeconds(long long index, long long tokenizer, std::string& batch, int limit,
+                          int reps) {
+  std::vector<double> seconds;
+  for (int r = 0; r <= reps; ++r) {
+    auto start = Clock::now();
+    char* result = BatchSearch(index, batch.data(), tokenizer, limit);
+    double elapsed = secondsSince(start);
+    std::free(result);
+    if (r > 0) seconds.push_back(elapsed);  // the first is the warm-up
+  }
+  return median(seconds);
+}
+
+void printRatio(const char* name, double ours, double floor) {
+  if (floor > 0) std::printf(",\"%s\":%.3f", name, ours / floor);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = parseOptions(argc, argv);
+  std::vector<Document> documents = readDocuments(options.docsPath);
+  std::vector<std::string> queries = readQueries(options.queriesPath);
+  double textBytes = 0;
+  for (const Document& document : documents) textBytes += document.text.size();
+  char* hello = HelloBM25();  // waits for the library's start-up, outside the timings
+  std::free(hello);
+
+  // Building: the index, every document, and the first search that refreshes
+  // the statistics.
+  double residentBefore = residentBytes();
+  auto start = Clock::now();
+  long long index = NewBM25Index(static_cast<int>(documents.size()), 0);
+  for (Document& document : documents) {
+    if (AddDocument(index, document.id.data(), document.text.data()) != 1) return 1;
+  }
+  double addSeconds = secondsSince(start);
+  std::free(Search(index, queries.at(0).data(), 10));
+  double buildSeconds = secondsSince(start);
+  double indexBytes = residentBytes() - residentBefore;
+
+  double searchBytes = 0, allBytes = 0;
+  double search10 = medianSearchSeconds(index, queries, 10, options.reps, &searchBytes);
+  double search0 = medianSearchSeconds(index, queries, 0, options.reps, &allBytes);
+
+  std::string batch = "[";
+  for (const std::string& query : queries) {
+    if (batch.size() > 1) batch += ',';
+    batch.append(jsonString(query));
+  }
+  batch += ']';
+  long long tokenizer = CreateEnglishSmartTokenizer();
+  double batch10 = medianBatchSeconds(index, tokenizer, batch, 10, options.reps);
+
+  // Saving and loading as one index file with documents.
+  std::string file = "/tmp/quillrank-corpus-bench-" + std::to_string(getpid()) + ".json";
+  std::vector<double> saveSeconds, loadSeconds;
+  for (int r = 0; r < options.reps; ++r) {
+    start = Clock::now();
+    if (SaveIndex(index, file.data(), 1) != 0) return 1;
+    saveSeconds.push_back(secondsSince(start));
+    long long loaded = NewBM25Index(static_cast<int>(documents.size()), 0);
+    start = Clock::now();
+    if (LoadIndex(loaded, file.data(), 1) != 0) return 1;
+    loadSeconds.push_back(secondsSince(start));
+  }
+  double savedBytes = fileBytes(file);
+  double tokens = savedFigure(file, "avg_doc_length") * static_cast<double>(documents.size());
+  std::remove(file.c_str());
+
+  double n = static_cast<double>(queries.size());
+  double floorQps = floorFigure(options.floorReport, "top10_qps");
+  double floorBuild = floorFigure(options.floorReport, "build_s");
+  std::printf("{\"docs\":%zu,\"text_bytes\":%.0f,\"tokens\":%.0f,\"queries\":%zu", documents.size(),
+              textBytes, tokens, queries.size());
+  std::printf(",\"add_s\":%.3f,\"build_s\":%.3f,\"docs_per_s\":%.0f", addSeconds, buildSeconds,
+              documents.size() / addSeconds);
+  std::printf(",\"index_mb\":%.1f,\"bytes_per_token\":%.2f", indexBytes / 1e6, indexBytes / tokens);
+  std::printf(",\"search10_qps\":%.0f,\"search10_json_bytes\":%.0f", n / search10, searchBytes / n);
+  std::printf(",\"search0_qps\":%.0f,\"search0_json_bytes\":%.0f", n / search0, allBytes / n);
+  std::printf(",\"batch10_qps\":%.0f,\"batch10_speedup\":%.2f", n / batch10, search10 / batch10);
+  std::printf(",\"file_mb\":%.1f,\"save_mb_per_s\":%.0f,\"load_mb_per_s\":%.0f", savedBytes / 1e6,
+              savedBytes / 1e6 / median(saveSeconds), savedBytes / 1e6 / median(loadSeconds));
+  if (floorQps > 0) std::printf(",\"floor_top10_qps\":%.0f,\"floor_build_s\":%.3f", floorQps, floorBuild);
+  printRatio("search10_to_floor", n / search10, floorQps);
+  printRatio("search0_to_floor", n / search0, floorQps);
+  printRatio("build_to_floor", buildSeconds, floorBuild);
+  std::printf("}\n");
+  return 0;
+}
