@@ -4,9 +4,10 @@
 // loading with documents. With the floor's figures of the same run (its JSON
 // line, `--floor FILE`) it also prints each figure as a ratio to the floor.
 //
-// Usage: corpus_bench docs.tsv queries.jsonl [--floor FILE] [--reps N]
+// Usage: corpus_bench docs.tsv queries.jsonl [--floor FILE] [--reps N] [--build-only]
 //   docs.tsv: one document per line, its id, a tab, its text;
-//   queries.jsonl: one JSON object per line whose "q" member is the query.
+//   queries.jsonl: one JSON object per line whose "q" member is the query;
+//   --build-only: only the building and its resident memory.
 // Prints one JSON object on standard output.
 #include <unistd.h>
 
@@ -183,6 +184,7 @@ struct Options {
   std::string queriesPath;
   std::string floorReport;
   int reps = 5;
+  bool buildOnly = false;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -192,6 +194,8 @@ Options parseOptions(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--floor" && i + 1 < argc) {
       options.floorReport = readWhole(argv[++i]);
+    } else if (arg == "--build-only") {
+      options.buildOnly = true;
     } else if (arg == "--reps" && i + 1 < argc) {
       options.reps = std::max(1, std::atoi(argv[++i]));
     } else {
@@ -199,7 +203,7 @@ Options parseOptions(int argc, char** argv) {
     }
   }
   if (positional.size() != 2) {
-    std::fprintf(stderr, "usage: %s docs.tsv queries.jsonl [--floor FILE] [--reps N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s docs.tsv queries.jsonl [--floor FILE] [--reps N] [--build-only]\n", argv[0]);
     std::exit(2);
   }
   options.docsPath = positional[0];
@@ -269,6 +273,11 @@ int main(int argc, char** argv) {
   std::free(Search(index, queries.at(0).data(), 10));
   double buildSeconds = secondsSince(start);
   double indexBytes = residentBytes() - residentBefore;
+  if (options.buildOnly) {
+    std::printf("{\"docs\":%zu,\"build_s\":%.3f,\"index_mb\":%.1f}\n", documents.size(),
+                buildSeconds, indexBytes / 1e6);
+    return 0;
+  }
 
   double searchBytes = 0, allBytes = 0;
   double search10 = medianSearchSeconds(index, queries, 10, options.reps, &searchBytes);

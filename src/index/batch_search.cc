@@ -88,11 +88,11 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
 
   for (const TermEntry* entry : termEntries) {
     if (entry->IDF < params.Epsilon) continue;
-    size_t postings = std::min(entry->DocIDs.size(), entry->TermCounts.size());
-    for (size_t i = 0; i < postings; ++i) {
-      int32_t docPos = entry->DocIDs[i];
+    const PostingList list = postingList(static_cast<int32_t>(entry - termIndex.data()));
+    for (size_t i = 0; i < list.size; ++i) {
+      int32_t docPos = list.docIDs[i];
       if (docPos < 0 || docPos >= documents) continue;
-      double sum = docScores->add(docPos, calculateBM25Score(entry->TermCounts[i], docPos, entry->IDF));
+      double sum = docScores->add(docPos, calculateBM25Score(list.count(i), docPos, entry->IDF));
       int32_t slot = slots[docPos];
       // The heap's score of a document always equals its running sum.
       if (slot >= 0) {

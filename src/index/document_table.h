@@ -1,6 +1,11 @@
 // The document table: one entry per document in the order of adding (its
 // position), stored flat so that millions of documents cost a few dozen bytes
 // each plus their terms. Texts are ids of the index's string pools.
+//
+// A document added as text keeps no term list of its own: its distinct terms
+// and their counts are those of its recorded token list, which the index
+// keeps anyway, and are worked out from it when asked for. Only lists that
+// came from elsewhere (a loaded file) are stored here, as varints.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +20,8 @@ struct DocumentRow {
   uint32_t DocID;        // id in the index's document-id pool
   int32_t TotalTerms;    // token count with repeats: the document's length
   int32_t UniqueTerms;
-  std::span<const uint32_t> Terms;  // ids in the index's text pool
-  std::span<const int32_t> TermFreqs;  // parallel to Terms
+  std::vector<uint32_t> Terms;     // ids in the index's text pool
+  std::vector<int32_t> TermFreqs;  // parallel to Terms
   bool termsAbsent;      // a loaded document may have null lists
   bool termFreqsAbsent;
 };
@@ -24,13 +29,25 @@ struct DocumentRow {
 class DocumentTable {
  public:
   size_t size() const { return rows_.size(); }
+  // The row at `position`; its lists are empty where they are those of the
+  // recorded token list (termsFromTokens).
   DocumentRow operator[](size_t position) const;
+  bool termsFromTokens(size_t position) const {
+    return (rows_[position].flags & kTermsFromTokens) != 0;
+  }
   int32_t totalTerms(size_t position) const { return rows_[position].totalTerms; }
   uint32_t docID(size_t position) const { return rows_[position].docID; }
   void prefetchRow(size_t position) const { __builtin_prefetch(&rows_[position]); }
 
-  // Appends a document; Terms and TermFreqs have the same length.
-  void append(const DocumentRow& document);
+  // Appends a document with lists of its own; terms and freqs have the same
+  // length (an absent list is given empty, and the other one is then empty
+  // too).
+  void append(uint32_t docID, int32_t totalTerms, int32_t uniqueTerms,
+              std::span<const uint32_t> terms, std::span<const int32_t> freqs, bool termsAbsent,
+              bool termFreqsAbsent);
+  // Appends a document whose lists are those of its recorded token list,
+  // which lies at the same position of the index's token list table.
+  void appendFromTokens(uint32_t docID, int32_t totalTerms, int32_t uniqueTerms);
   void reserve(size_t documents) { rows_.reserve(documents); }
   // Empties the table; the room reserved for entries stays.
   void clear();
@@ -38,8 +55,9 @@ class DocumentTable {
  private:
   static constexpr uint8_t kTermsAbsent = 1;
   static constexpr uint8_t kTermFreqsAbsent = 2;
+  static constexpr uint8_t kTermsFromTokens = 4;
   struct Row {
-    uint64_t termsEnd;  // end of the document's terms in termTexts_ and termFreqs_
+    uint64_t listEnd;  // end of the document's stored lists in lists_
     uint32_t docID;
     int32_t totalTerms;
     int32_t uniqueTerms;
@@ -47,8 +65,8 @@ class DocumentTable {
   };
 
   std::vector<Row> rows_;
-  std::vector<uint32_t> termTexts_;
-  std::vector<int32_t> termFreqs_;
+  // Stored lists: per term its text id, then its count as a signed varint.
+  std::vector<uint8_t> lists_;
 };
 
 }  // namespace quillrank

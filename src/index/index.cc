@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <boost/unordered/unordered_flat_map.hpp>
+
 namespace quillrank {
 namespace {
 
@@ -20,6 +22,7 @@ const Status ErrCapacityExceeded = Status::failure("index capacity exceeded");
 Index::Index(int32_t docCapacity, int32_t termCapacity, const BM25Params& params)
     : termCapacity(termCapacity), docCapacity(docCapacity), params(params) {
   termIndex.reserve(reservationFor(termCapacity));
+  postings.reserveTerms(reservationFor(termCapacity));
   docIndex.reserve(reservationFor(docCapacity));
 }
 
@@ -57,9 +60,16 @@ Status Index::AddDocument(std::string_view docID, std::string_view content,
 
   int32_t position = static_cast<int32_t>(docIndex.size());
   uint32_t docIdText = docIds.intern(docID);
-  docIndex.append({docIdText, static_cast<int32_t>(tokens.size()),
-                   static_cast<int32_t>(distinctScratch.size()), distinctScratch, freqScratch,
-                   false, false});
+  int32_t totalTerms = static_cast<int32_t>(tokens.size());
+  int32_t uniqueTerms = static_cast<int32_t>(distinctScratch.size());
+  // The document's lists are those of its token list when that lands at the
+  // document's own position; only a load can have left the token list table
+  // longer than the document table.
+  if (tokenizedDocs.size() <= static_cast<size_t>(position)) {
+    docIndex.appendFromTokens(docIdText, totalTerms, uniqueTerms);
+  } else {
+    docIndex.append(docIdText, totalTerms, uniqueTerms, distinctScratch, freqScratch, false, false);
+  }
   mapDocument(docIdText, position);
   recordTokens(position, tokenScratch);
   post(position, distinctScratch, freqScratch);
@@ -67,6 +77,22 @@ Status Index::AddDocument(std::string_view docID, std::string_view content,
   // costs one statistics pass, not 10,000.
   markStale();
   return Status::success();
+}
+
+DocumentRow Index::document(size_t position) const {
+  DocumentRow document = docIndex[position];
+  if (!docIndex.termsFromTokens(position)) return document;
+  // Distinct tokens in order of first occurrence, each with its count.
+  boost::unordered_flat_map<uint32_t, uint32_t> slots;
+  for (uint32_t token : tokenizedDocs.entry(position)) {
+    auto [slot, added] = slots.try_emplace(token, static_cast<uint32_t>(document.Terms.size()));
+    if (added) {
+      document.Terms.push_back(token);
+      document.TermFreqs.push_back(0);
+    }
+    ++document.TermFreqs[slot->second];
+  }
+  return document;
 }
 
 void Index::growTextArrays() {
@@ -94,12 +120,12 @@ void Index::post(int32_t position, std::span<const uint32_t> terms,
     if (termPosition < 0) {
       termPosition = static_cast<int32_t>(termIndex.size());
       termIndex.emplace_back().Term = terms[i];
+      postings.addTerm();
     }
     TermEntry& entry = termIndex[termPosition];
     // A loaded count may be anything; wrap rather than overflow.
     entry.DocCount = static_cast<int32_t>(static_cast<uint32_t>(entry.DocCount) + 1u);
-    entry.DocIDs.push_back(position);
-    entry.TermCounts.push_back(counts[i]);
+    postings.add(static_cast<uint32_t>(termPosition), position, counts[i]);
   }
 }
 
@@ -110,6 +136,7 @@ void Index::SetParameters(const BM25Params& newParams) {
 
 void Index::Clear() {
   termIndex.clear();
+  postings.clear();
   docIndex.clear();
   texts.clear();
   termPositions.clear();

@@ -18,6 +18,7 @@
 
 #include "base/status.h"
 #include "index/document_table.h"
+#include "index/posting_table.h"
 #include "index/records.h"
 #include "index/search_result_heap.h"
 #include "index/score_map.h"
@@ -32,11 +33,12 @@ struct IndexData;
 class JsonWriter;
 
 // The posting record of one term. Texts are ids of the index's text pool.
+// Its lists, DocIDs (document positions, ascending in adding order) and
+// TermCounts (occurrences per posting, parallel to DocIDs), live in the
+// index's posting table at the term's position (Index::postingList).
 struct TermEntry {
   uint32_t Term = 0;
   int32_t DocCount = 0;          // number of postings
-  std::vector<int32_t> DocIDs;   // document positions, ascending in adding order
-  std::vector<int32_t> TermCounts;  // occurrences per posting, parallel to DocIDs
   double IDF = 0;                // as of the last statistics refresh
   bool docIDsAbsent = false;     // a loaded term may have null lists
   bool termCountsAbsent = false;
@@ -112,8 +114,18 @@ class Index {
 
   // Read access to the tables.
   const std::vector<TermEntry>& terms() const { return termIndex; }
+  // The postings of the term at a position of the term table. Postings added
+  // since the last read are first moved into place, which changes nothing
+  // that can be seen: hence const, and hence no two calls on one index may
+  // overlap unless the table is sealed already (as within a batch).
+  PostingList postingList(int32_t termPosition) const {
+    postings.seal();
+    return postings.list(static_cast<uint32_t>(termPosition));
+  }
   size_t documentCount() const { return docIndex.size(); }
-  DocumentRow document(size_t position) const { return docIndex[position]; }
+  // A document with its lists, worked out from its token list where they
+  // are not stored.
+  DocumentRow document(size_t position) const;
   std::string_view text(uint32_t id) const { return texts.text(id); }
   std::string_view docIdText(size_t position) const {
     return docIds.text(docIndex.docID(position));
@@ -164,6 +176,7 @@ class Index {
   std::vector<SearchResult> resultsOf(std::span<const ScoredDocument> ranked) const;
 
   std::vector<TermEntry> termIndex;
+  mutable PostingTable postings;  // parallel to termIndex
   DocumentTable docIndex;
   // termMap: a text's id in `texts`, then its term position (-1: no term).
   StringPool texts;

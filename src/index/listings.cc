@@ -54,7 +54,7 @@ std::optional<std::vector<TermMatch>> Index::GetMatches(std::span<const std::str
                                                         std::string_view docID) const {
   int32_t position = documentPosition(docID);
   if (position < 0) return std::vector<TermMatch>();
-  DocumentRow document = docIndex[position];
+  DocumentRow document = this->document(position);
   // Text id -> count; a later entry for the same text replaces an earlier one.
   boost::unordered_flat_map<uint32_t, int32_t> counts;
   counts.reserve(document.Terms.size());

@@ -40,10 +40,11 @@ std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer&
   for (std::string_view token : queryTerms) {
     int32_t position = termPosition(token);
     if (position < 0) continue;
-    const TermEntry& entry = termIndex[position];
-    for (size_t i = 0; i < entry.DocIDs.size(); ++i) {
-      int32_t docPos = entry.DocIDs[i];
-      docScores->add(docPos, calculateBM25Score(entry.TermCounts[i], docPos, entry.IDF));
+    const double idf = termIndex[position].IDF;
+    const PostingList list = postingList(position);
+    for (size_t i = 0; i < list.size; ++i) {
+      int32_t docPos = list.docIDs[i];
+      docScores->add(docPos, calculateBM25Score(list.count(i), docPos, idf));
     }
   }
 

@@ -48,6 +48,7 @@ double Index::lengthTermOf(int32_t docPos) const {
 }
 
 void Index::prepareScoring() {
+  postings.seal();
   if (lengthTermsCurrent) return;
   lengthTerms.resize(docIndex.size());
   if (avgDocLength > 0) {
@@ -67,9 +68,9 @@ double Index::GetTermIDF(std::string_view term) {
 TermStats Index::GetTermStats(std::string_view term) const {
   int32_t position = termPosition(term);
   if (position < 0) return {};
-  const TermEntry& entry = termIndex[position];
-  TermStats stats{entry.DocCount, 0};
-  for (int32_t count : entry.TermCounts) stats.totalFreq += count;
+  TermStats stats{termIndex[position].DocCount, 0};
+  const PostingList list = postingList(position);
+  for (size_t i = 0; i < list.size; ++i) stats.totalFreq += list.count(i);
   return stats;
 }
 

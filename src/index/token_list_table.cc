@@ -1,21 +1,26 @@
 #include "index/token_list_table.h"
 
+#include "index/varint.h"
+
 namespace quillrank {
 
-std::span<const uint32_t> TokenListTable::entry(size_t i) const {
-  uint64_t begin = i == 0 ? 0 : endOf(i - 1);
-  return std::span<const uint32_t>(tokens_.data() + begin, endOf(i) - begin);
+std::vector<uint32_t> TokenListTable::entry(size_t i) const {
+  std::vector<uint32_t> tokens;
+  const uint8_t* at = bytes_.data() + (i == 0 ? 0 : endOf(i - 1));
+  const uint8_t* end = bytes_.data() + endOf(i);
+  while (at < end) tokens.push_back(varint::read(at));
+  return tokens;
 }
 
 void TokenListTable::append(std::span<const uint32_t> tokens) {
   present_ = true;
-  tokens_.insert(tokens_.end(), tokens.begin(), tokens.end());
-  ends_.push_back(tokens_.size());
+  for (uint32_t token : tokens) varint::append(bytes_, token);
+  ends_.push_back(bytes_.size());
 }
 
 void TokenListTable::appendAbsent() {
   present_ = true;
-  ends_.push_back(tokens_.size() | kAbsent);
+  ends_.push_back(bytes_.size() | kAbsent);
 }
 
 void TokenListTable::makePresent() {
@@ -25,7 +30,7 @@ void TokenListTable::makePresent() {
 
 void TokenListTable::clear() {
   ends_.clear();
-  tokens_.clear();
+  bytes_.clear();
 }
 
 }  // namespace quillrank

@@ -1,7 +1,8 @@
 // The recorded token lists of an index (one per document, in document-table
 // order), with its two levels of presence: the table itself is absent until
 // a document is added or a load brings token lists, and after a load single
-// entries may be absent. Tokens are ids of the index's text pool.
+// entries may be absent. Tokens are ids of the index's text pool, kept as
+// varints: nothing searches them, and most ids fit in two bytes.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,7 @@ class TokenListTable {
   bool present() const { return present_; }
   size_t size() const { return ends_.size(); }
   bool entryPresent(size_t i) const { return (ends_[i] & kAbsent) == 0; }
-  std::span<const uint32_t> entry(size_t i) const;
+  std::vector<uint32_t> entry(size_t i) const;
 
   // Each append makes the table present.
   void append(std::span<const uint32_t> tokens);
@@ -31,8 +32,8 @@ class TokenListTable {
   uint64_t endOf(size_t i) const { return ends_[i] & ~kAbsent; }
 
   bool present_ = false;
-  std::vector<uint64_t> ends_;  // end of each list in tokens_; kAbsent marks an absent entry
-  std::vector<uint32_t> tokens_;
+  std::vector<uint64_t> ends_;  // end of each list in bytes_; kAbsent marks an absent entry
+  std::vector<uint8_t> bytes_;
 };
 
 }  // namespace quillrank

@@ -2,8 +2,6 @@
 // record of "index.json" (or the index file) and the documents file, with no
 // copy of the tables in between. Keys and their order are those of
 // JsonRecord<IndexData>, which reads the same files back.
-#include <span>
-
 #include "index/index.h"
 #include "persist/json_records.h"
 #include "persist/json_write.h"
@@ -14,14 +12,15 @@ namespace {
 constexpr std::string_view kPrefix = "";
 constexpr std::string_view kIndent = "  ";
 
+// The n-th element of a list is element(n).
 template <class Element>
-void writeList(JsonWriter& writer, std::span<const Element> list, bool absent) {
+void writeList(JsonWriter& writer, size_t size, Element element, bool absent) {
   if (absent) {
     writer.null();
     return;
   }
   writer.beginArray();
-  for (Element element : list) writer.integer(element);
+  for (size_t i = 0; i < size; ++i) writer.integer(element(i));
   writer.endArray();
 }
 
@@ -31,7 +30,7 @@ void Index::rebuildText(size_t position, std::string& text) const {
   // Each distinct term as often as it occurs, single spaces between; the
   // text as it was added is stored nowhere.
   text.clear();
-  DocumentRow document = docIndex[position];
+  DocumentRow document = this->document(position);
   for (size_t i = 0; i < document.Terms.size(); ++i) {
     std::string_view term = texts.text(document.Terms[i]);
     for (int32_t n = 0; n < document.TermFreqs[i]; ++n) {
@@ -51,16 +50,18 @@ Result<std::string> Index::encodeIndexData(bool includeDocuments) const {
 
   writer.key("term_index");
   writer.beginArray();
-  for (const TermEntry& entry : termIndex) {
+  for (size_t position = 0; position < termIndex.size(); ++position) {
+    const TermEntry& entry = termIndex[position];
+    const PostingList list = postingList(static_cast<int32_t>(position));
     writer.beginObject();
     writer.key("Term");
     writer.string(texts.text(entry.Term));
     writer.key("DocCount");
     writer.integer(entry.DocCount);
     writer.key("DocIDs");
-    writeList<int32_t>(writer, entry.DocIDs, entry.docIDsAbsent);
+    writeList(writer, list.size, [&](size_t i) { return list.docIDs[i]; }, entry.docIDsAbsent);
     writer.key("TermCounts");
-    writeList<int32_t>(writer, entry.TermCounts, entry.termCountsAbsent);
+    writeList(writer, list.size, [&](size_t i) { return list.count(i); }, entry.termCountsAbsent);
     writer.key("IDF");
     writer.number(entry.IDF);
     writer.endObject();
@@ -70,7 +71,7 @@ Result<std::string> Index::encodeIndexData(bool includeDocuments) const {
   writer.key("doc_index");
   writer.beginArray();
   for (size_t position = 0; position < docIndex.size(); ++position) {
-    DocumentRow document = docIndex[position];
+    DocumentRow document = this->document(position);
     writer.beginObject();
     writer.key("DocID");
     writer.string(docIds.text(document.DocID));
@@ -87,7 +88,8 @@ Result<std::string> Index::encodeIndexData(bool includeDocuments) const {
       writer.endArray();
     }
     writer.key("TermFreqs");
-    writeList<int32_t>(writer, document.TermFreqs, document.termFreqsAbsent);
+    writeList(writer, document.TermFreqs.size(), [&](size_t i) { return document.TermFreqs[i]; },
+              document.termFreqsAbsent);
     writer.endObject();
   }
   writer.endArray();

@@ -4,6 +4,13 @@
 #include "persist/index_data.h"
 
 namespace quillrank {
+namespace {
+
+std::span<const int32_t> listOrEmpty(const std::optional<std::vector<int32_t>>& list) {
+  return list ? std::span<const int32_t>(*list) : std::span<const int32_t>();
+}
+
+}  // namespace
 
 void Index::restoreFromData(IndexData&& data, bool loadCorpus) {
   Clear();
@@ -11,15 +18,16 @@ void Index::restoreFromData(IndexData&& data, bool loadCorpus) {
 
   if (data.TermIndex) {
     termIndex.reserve(data.TermIndex->size());
+    postings.reserveTerms(data.TermIndex->size());
     for (std::optional<TermEntryRecord>& record : *data.TermIndex) {
       TermEntry& entry = termIndex.emplace_back();
       entry.Term = texts.intern(record->Term);
       entry.DocCount = record->DocCount;
       entry.docIDsAbsent = !record->DocIDs;
       entry.termCountsAbsent = !record->TermCounts;
-      if (record->DocIDs) entry.DocIDs = std::move(*record->DocIDs);
-      if (record->TermCounts) entry.TermCounts = std::move(*record->TermCounts);
       entry.IDF = record->IDF;
+      // An absent list leaves the other one empty.
+      postings.addTerm(listOrEmpty(record->DocIDs), listOrEmpty(record->TermCounts));
     }
   }
   if (data.DocIndex) {
@@ -34,8 +42,8 @@ void Index::restoreFromData(IndexData&& data, bool loadCorpus) {
       if (record->TermFreqs) freqs = *record->TermFreqs;
       int32_t position = static_cast<int32_t>(docIndex.size());
       uint32_t docID = docIds.intern(record->DocID);
-      docIndex.append({docID, record->TotalTerms, record->UniqueTerms, terms, freqs,
-                       !record->Terms, !record->TermFreqs});
+      docIndex.append(docID, record->TotalTerms, record->UniqueTerms, terms, freqs, !record->Terms,
+                      !record->TermFreqs);
       mapDocument(docID, position);
     }
   }

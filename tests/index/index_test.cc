@@ -11,10 +11,22 @@
 namespace quillrank {
 namespace {
 
-std::vector<std::string> textsOf(const Index& index, std::span<const uint32_t> ids) {
+std::vector<std::string> textsOf(const Index& index, const std::vector<uint32_t>& ids) {
   std::vector<std::string> texts;
   for (uint32_t id : ids) texts.emplace_back(index.text(id));
   return texts;
+}
+
+std::vector<int32_t> docIDsOf(const Index& index, std::string_view term) {
+  PostingList list = index.postingList(index.termPosition(term));
+  return std::vector<int32_t>(list.docIDs, list.docIDs + list.size);
+}
+
+std::vector<int32_t> termCountsOf(const Index& index, std::string_view term) {
+  PostingList list = index.postingList(index.termPosition(term));
+  std::vector<int32_t> counts;
+  for (size_t i = 0; i < list.size; ++i) counts.push_back(list.count(i));
+  return counts;
 }
 
 std::vector<std::string> termTable(const Index& index) {
@@ -67,8 +79,8 @@ TEST(Index, RecordsADocumentsCountsTermsAndPostings) {
   EXPECT_EQ(termTable(*index), terms);
   const TermEntry& x = index->terms()[index->termPosition("x")];
   EXPECT_EQ(x.DocCount, 1);
-  EXPECT_EQ(x.DocIDs, std::vector<int32_t>{0});
-  EXPECT_EQ(x.TermCounts, std::vector<int32_t>{2});
+  EXPECT_EQ(docIDsOf(*index, "x"), std::vector<int32_t>{0});
+  EXPECT_EQ(termCountsOf(*index, "x"), std::vector<int32_t>{2});
   EXPECT_EQ(textsOf(*index, index->GetTokenizedDocuments().entry(0)),
             (std::vector<std::string>{"x", "y", "x"}));
 }
@@ -96,7 +108,7 @@ TEST(Index, KeepsBothDocumentsOfARepeatedIdAndMapsTheLatest) {
   EXPECT_EQ(index->documentPosition("other"), -1);
   const TermEntry& x = index->terms()[index->termPosition("x")];
   EXPECT_EQ(x.DocCount, 2);
-  EXPECT_EQ(x.DocIDs, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(docIDsOf(*index, "x"), (std::vector<int32_t>{0, 1}));
 }
 
 TEST(Index, ClearEmptiesTheTablesAndKeepsSettings) {

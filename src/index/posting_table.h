@@ -1,0 +1,79 @@
+// The posting lists of every term, in two flat arrays (document positions as
+// int32, counts as one byte each) with each term's run at its place, so that
+// a search streams a term's postings and a term costs no allocation of its
+// own. Counts of 255 and more, or below 0 (a loaded file may hold any), are
+// kept aside and marked in the byte; real text almost never has them.
+//
+// Postings added one at a time wait in a list of their own and are moved
+// into the flat arrays in one pass by seal(), which reading a list does
+// first: adding many documents and then searching costs one pass.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <boost/unordered/unordered_flat_map.hpp>
+
+namespace quillrank {
+
+class PostingTable;
+
+// One term's postings, in order of adding; valid until the table changes.
+struct PostingList {
+  const int32_t* docIDs;
+  const uint8_t* counts;
+  size_t size;
+  uint32_t term;
+  const PostingTable* table;
+
+  int32_t count(size_t i) const;
+};
+
+class PostingTable {
+ public:
+  static constexpr uint8_t kLargeCount = 255;
+
+  size_t termCount() const { return begins_.size() - 1; }
+  // A new term, numbered termCount(), with no postings or with the given
+  // ones (parallel lists of equal length).
+  void addTerm();
+  void addTerm(std::span<const int32_t> docIDs, std::span<const int32_t> counts);
+  // Appends a posting to the list of `term`.
+  void add(uint32_t term, int32_t docID, int32_t count) { pending_.push_back({term, docID, count}); }
+  // Moves the postings added since the last call into the flat arrays.
+  void seal();
+  bool sealed() const { return pending_.empty(); }
+  // The list of a term; the table must be sealed.
+  PostingList list(uint32_t term) const {
+    return {docIDs_.data() + begins_[term], counts_.data() + begins_[term],
+            static_cast<size_t>(begins_[term + 1] - begins_[term]), term, this};
+  }
+  int32_t largeCount(uint32_t term, size_t i) const { return largeCounts_.at(largeKey(term, i)); }
+  void reserveTerms(size_t terms) { begins_.reserve(terms + 1); }
+  void clear();
+
+ private:
+  struct Pending {
+    uint32_t term;
+    int32_t docID;
+    int32_t count;
+  };
+  static uint64_t largeKey(uint32_t term, size_t i) { return (uint64_t{term} << 32) | i; }
+  // Stores a count at flat index `at`, the i-th of its term's list.
+  void putCount(uint64_t at, uint32_t term, size_t i, int32_t count);
+
+  std::vector<uint64_t> begins_{0};  // term t's run is [begins_[t], begins_[t + 1])
+  std::vector<int32_t> docIDs_;
+  std::vector<uint8_t> counts_;
+  boost::unordered_flat_map<uint64_t, int32_t> largeCounts_;  // by term and index in its list
+  std::vector<Pending> pending_;
+};
+
+inline int32_t PostingList::count(size_t i) const {
+  uint8_t small = counts[i];
+  return small != PostingTable::kLargeCount ? small : table->largeCount(term, i);
+}
+
+}  // namespace quillrank
