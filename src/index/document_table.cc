@@ -13,8 +13,9 @@ DocumentRow DocumentTable::operator[](size_t position) const {
                        {},
                        (row.flags & kTermsAbsent) != 0,
                        (row.flags & kTermFreqsAbsent) != 0};
-  const uint8_t* at = lists_.data() + (position == 0 ? 0 : rows_[position - 1].listEnd);
-  const uint8_t* end = lists_.data() + row.listEnd;
+  if (position >= listEnds_.size()) return document;
+  const uint8_t* at = lists_.data() + (position == 0 ? 0 : listEnds_[position - 1]);
+  const uint8_t* end = lists_.data() + listEnds_[position];
   while (at < end) {
     document.Terms.push_back(varint::read(at));
     document.TermFreqs.push_back(varint::toSigned(varint::read(at)));
@@ -29,17 +30,22 @@ void DocumentTable::append(uint32_t docID, int32_t totalTerms, int32_t uniqueTer
     varint::append(lists_, terms[i]);
     varint::append(lists_, varint::fromSigned(freqs[i]));
   }
-  uint8_t flags = (termsAbsent ? kTermsAbsent : 0) | (termFreqsAbsent ? kTermFreqsAbsent : 0);
-  rows_.push_back({lists_.size(), docID, totalTerms, uniqueTerms, flags});
+  uint32_t flags = (termsAbsent ? kTermsAbsent : 0) | (termFreqsAbsent ? kTermFreqsAbsent : 0);
+  // The documents before it that stored nothing end where the lists begin.
+  listEnds_.resize(rows_.size(), listEnds_.empty() ? 0 : listEnds_.back());
+  listEnds_.push_back(lists_.size());
+  rows_.push_back({docID, totalTerms, uniqueTerms, flags});
 }
 
 void DocumentTable::appendFromTokens(uint32_t docID, int32_t totalTerms, int32_t uniqueTerms) {
-  rows_.push_back({lists_.size(), docID, totalTerms, uniqueTerms, kTermsFromTokens});
+  if (!listEnds_.empty()) listEnds_.push_back(lists_.size());
+  rows_.push_back({docID, totalTerms, uniqueTerms, kTermsFromTokens});
 }
 
 void DocumentTable::clear() {
   rows_.clear();
   lists_.clear();
+  listEnds_.clear();
 }
 
 }  // namespace quillrank

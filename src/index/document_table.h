@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "index/mapped_vector.h"
+
 namespace quillrank {
 
 // One document as the table holds it.
@@ -53,20 +55,22 @@ class DocumentTable {
   void clear();
 
  private:
-  static constexpr uint8_t kTermsAbsent = 1;
-  static constexpr uint8_t kTermFreqsAbsent = 2;
-  static constexpr uint8_t kTermsFromTokens = 4;
+  static constexpr uint32_t kTermsAbsent = 1;
+  static constexpr uint32_t kTermFreqsAbsent = 2;
+  static constexpr uint32_t kTermsFromTokens = 4;
   struct Row {
-    uint64_t listEnd;  // end of the document's stored lists in lists_
     uint32_t docID;
     int32_t totalTerms;
     int32_t uniqueTerms;
-    uint8_t flags;
+    uint32_t flags;
   };
 
-  std::vector<Row> rows_;
+  MappedVector<Row> rows_;
   // Stored lists: per term its text id, then its count as a signed varint.
-  std::vector<uint8_t> lists_;
+  MappedVector<uint8_t> lists_;
+  // The end of each document's stored lists in lists_, from the first
+  // document that stores any: a table of added documents has none.
+  MappedVector<uint64_t> listEnds_;
 };
 
 }  // namespace quillrank

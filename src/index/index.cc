@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <boost/unordered/unordered_flat_map.hpp>
-
 namespace quillrank {
 namespace {
 
@@ -46,33 +44,26 @@ Status Index::AddDocument(std::string_view docID, std::string_view content,
   for (std::string_view token : tokens) tokenScratch.push_back(texts.intern(token));
   growTextArrays();
 
-  // Count each distinct token; the document lists them in order of first
-  // occurrence (the order of a document's terms is not otherwise defined).
-  distinctScratch.clear();
-  freqScratch.clear();
-  for (uint32_t token : tokenScratch) {
-    if (countScratch[token]++ == 0) distinctScratch.push_back(token);
-  }
-  for (uint32_t term : distinctScratch) {
-    freqScratch.push_back(countScratch[term]);
-    countScratch[term] = 0;
-  }
+  // The document lists its distinct tokens in order of first occurrence
+  // (the order of a document's terms is not otherwise defined).
+  distinctScratch.count(tokenScratch);
 
   int32_t position = static_cast<int32_t>(docIndex.size());
   uint32_t docIdText = docIds.intern(docID);
   int32_t totalTerms = static_cast<int32_t>(tokens.size());
-  int32_t uniqueTerms = static_cast<int32_t>(distinctScratch.size());
+  int32_t uniqueTerms = static_cast<int32_t>(distinctScratch.terms.size());
   // The document's lists are those of its token list when that lands at the
   // document's own position; only a load can have left the token list table
   // longer than the document table.
   if (tokenizedDocs.size() <= static_cast<size_t>(position)) {
     docIndex.appendFromTokens(docIdText, totalTerms, uniqueTerms);
   } else {
-    docIndex.append(docIdText, totalTerms, uniqueTerms, distinctScratch, freqScratch, false, false);
+    docIndex.append(docIdText, totalTerms, uniqueTerms, distinctScratch.terms,
+                    distinctScratch.counts, false, false);
   }
   mapDocument(docIdText, position);
   recordTokens(position, tokenScratch);
-  post(position, distinctScratch, freqScratch);
+  post(position, distinctScratch.terms, distinctScratch.counts);
   // Stale until the next read: adding 10,000 documents then searching once
   // costs one statistics pass, not 10,000.
   markStale();
@@ -82,22 +73,15 @@ Status Index::AddDocument(std::string_view docID, std::string_view content,
 DocumentRow Index::document(size_t position) const {
   DocumentRow document = docIndex[position];
   if (!docIndex.termsFromTokens(position)) return document;
-  // Distinct tokens in order of first occurrence, each with its count.
-  boost::unordered_flat_map<uint32_t, uint32_t> slots;
-  for (uint32_t token : tokenizedDocs.entry(position)) {
-    auto [slot, added] = slots.try_emplace(token, static_cast<uint32_t>(document.Terms.size()));
-    if (added) {
-      document.Terms.push_back(token);
-      document.TermFreqs.push_back(0);
-    }
-    ++document.TermFreqs[slot->second];
-  }
+  DistinctTerms distinct;
+  distinct.count(tokenizedDocs.entry(position));
+  document.Terms = std::move(distinct.terms);
+  document.TermFreqs = std::move(distinct.counts);
   return document;
 }
 
 void Index::growTextArrays() {
   termPositions.resize(texts.size(), -1);
-  countScratch.resize(texts.size(), 0);
 }
 
 void Index::mapDocument(uint32_t docID, int32_t position) {
@@ -142,7 +126,6 @@ void Index::Clear() {
   termPositions.clear();
   docIds.clear();
   latestPositions.clear();
-  countScratch.clear();
   totalDocuments = 0;
   avgDocLength = 0;
   markStale();

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "base/status.h"
+#include "index/distinct_terms.h"
 #include "index/document_table.h"
+#include "index/mapped_vector.h"
 #include "index/posting_table.h"
 #include "index/records.h"
 #include "index/search_result_heap.h"
@@ -40,8 +42,6 @@ struct TermEntry {
   uint32_t Term = 0;
   int32_t DocCount = 0;          // number of postings
   double IDF = 0;                // as of the last statistics refresh
-  bool docIDsAbsent = false;     // a loaded term may have null lists
-  bool termCountsAbsent = false;
 };
 
 struct TermStats {
@@ -113,7 +113,7 @@ class Index {
   Status Load(const std::string& path, bool loadCorpus);
 
   // Read access to the tables.
-  const std::vector<TermEntry>& terms() const { return termIndex; }
+  const MappedVector<TermEntry>& terms() const { return termIndex; }
   // The postings of the term at a position of the term table. Postings added
   // since the last read are first moved into place, which changes nothing
   // that can be seen: hence const, and hence no two calls on one index may
@@ -175,15 +175,15 @@ class Index {
                      BatchSearchResult& slot);
   std::vector<SearchResult> resultsOf(std::span<const ScoredDocument> ranked) const;
 
-  std::vector<TermEntry> termIndex;
+  MappedVector<TermEntry> termIndex;
   mutable PostingTable postings;  // parallel to termIndex
   DocumentTable docIndex;
   // termMap: a text's id in `texts`, then its term position (-1: no term).
   StringPool texts;
-  std::vector<int32_t> termPositions;
+  MappedVector<int32_t> termPositions;
   // docMap: an id text's id in `docIds`, then its latest document position.
   StringPool docIds;
-  std::vector<int32_t> latestPositions;
+  MappedVector<int32_t> latestPositions;
   int32_t termCapacity;
   int32_t docCapacity;
   int32_t totalDocuments = 0;
@@ -198,14 +198,12 @@ class Index {
   TokenListTable tokenizedDocs;
 
   // Each document's length term as of the last prepareScoring().
-  std::vector<double> lengthTerms;
+  MappedVector<double> lengthTerms;
   bool lengthTermsCurrent = false;
 
   // Scratch of AddDocument, kept to avoid allocating per document.
   std::vector<uint32_t> tokenScratch;
-  std::vector<uint32_t> distinctScratch;
-  std::vector<int32_t> countScratch;  // per text id; all 0 between adds
-  std::vector<int32_t> freqScratch;
+  DistinctTerms distinctScratch;
 };
 
 // The grouping is fixed: (idf * (tf * (K1 + 1))) / (tf + lengthTerm), where

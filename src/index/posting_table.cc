@@ -6,9 +6,12 @@ namespace quillrank {
 
 void PostingTable::addTerm() { begins_.push_back(begins_.back()); }
 
-void PostingTable::addTerm(std::span<const int32_t> docIDs, std::span<const int32_t> counts) {
+void PostingTable::addTerm(std::span<const int32_t> docIDs, std::span<const int32_t> counts,
+                           bool docIDsAbsent, bool countsAbsent) {
   seal();
   uint32_t term = static_cast<uint32_t>(termCount());
+  if (docIDsAbsent) absentDocIDs_.insert(term);
+  if (countsAbsent) absentCounts_.insert(term);
   uint64_t begin = docIDs_.size();
   docIDs_.insert(docIDs_.end(), docIDs.begin(), docIDs.end());
   counts_.resize(docIDs_.size());
@@ -30,17 +33,17 @@ void PostingTable::seal() {
   const size_t terms = termCount();
   // Where each term's run begins in the new arrays, and where its next
   // posting goes: after the postings it already has.
-  std::vector<uint64_t> next(terms, 0);
+  MappedVector<uint64_t> next(terms, 0);
   for (const Pending& posting : pending_) ++next[posting.term];
-  std::vector<uint64_t> begins(terms + 1);
+  MappedVector<uint64_t> begins(terms + 1);
   begins[0] = 0;
   for (size_t t = 0; t < terms; ++t) {
     uint64_t sealedSize = begins_[t + 1] - begins_[t];
     begins[t + 1] = begins[t] + sealedSize + next[t];
     next[t] = begins[t] + sealedSize;
   }
-  std::vector<int32_t> docIDs(begins[terms]);
-  std::vector<uint8_t> counts(begins[terms]);
+  MappedVector<int32_t> docIDs(begins[terms]);
+  MappedVector<uint8_t> counts(begins[terms]);
   for (size_t t = 0; t < terms && !docIDs_.empty(); ++t) {
     std::copy(docIDs_.begin() + begins_[t], docIDs_.begin() + begins_[t + 1],
               docIDs.begin() + begins[t]);
@@ -56,7 +59,7 @@ void PostingTable::seal() {
     putCount(at, posting.term, at - begins_[posting.term], posting.count);
   }
   // Released, not kept for the next adds: it is as large as what it held.
-  std::vector<Pending>().swap(pending_);
+  MappedVector<Pending>().swap(pending_);
 }
 
 void PostingTable::clear() {
@@ -64,6 +67,8 @@ void PostingTable::clear() {
   docIDs_.clear();
   counts_.clear();
   largeCounts_.clear();
+  absentDocIDs_.clear();
+  absentCounts_.clear();
   pending_.clear();
 }
 

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include <boost/unordered/unordered_flat_map.hpp>
+#include <boost/unordered/unordered_flat_set.hpp>
+
+#include "index/mapped_vector.h"
 
 namespace quillrank {
 
@@ -37,9 +40,11 @@ class PostingTable {
 
   size_t termCount() const { return begins_.size() - 1; }
   // A new term, numbered termCount(), with no postings or with the given
-  // ones (parallel lists of equal length).
+  // ones (parallel lists of equal length; a loaded list may be absent, and
+  // is then given empty, as is the other one).
   void addTerm();
-  void addTerm(std::span<const int32_t> docIDs, std::span<const int32_t> counts);
+  void addTerm(std::span<const int32_t> docIDs, std::span<const int32_t> counts, bool docIDsAbsent,
+               bool countsAbsent);
   // Appends a posting to the list of `term`.
   void add(uint32_t term, int32_t docID, int32_t count) { pending_.push_back({term, docID, count}); }
   // Moves the postings added since the last call into the flat arrays.
@@ -51,6 +56,8 @@ class PostingTable {
             static_cast<size_t>(begins_[term + 1] - begins_[term]), term, this};
   }
   int32_t largeCount(uint32_t term, size_t i) const { return largeCounts_.at(largeKey(term, i)); }
+  bool docIDsAbsent(uint32_t term) const { return absentDocIDs_.contains(term); }
+  bool countsAbsent(uint32_t term) const { return absentCounts_.contains(term); }
   void reserveTerms(size_t terms) { begins_.reserve(terms + 1); }
   void clear();
 
@@ -64,11 +71,13 @@ class PostingTable {
   // Stores a count at flat index `at`, the i-th of its term's list.
   void putCount(uint64_t at, uint32_t term, size_t i, int32_t count);
 
-  std::vector<uint64_t> begins_{0};  // term t's run is [begins_[t], begins_[t + 1])
-  std::vector<int32_t> docIDs_;
-  std::vector<uint8_t> counts_;
+  MappedVector<uint64_t> begins_{0};  // term t's run is [begins_[t], begins_[t + 1])
+  MappedVector<int32_t> docIDs_;
+  MappedVector<uint8_t> counts_;
   boost::unordered_flat_map<uint64_t, int32_t> largeCounts_;  // by term and index in its list
-  std::vector<Pending> pending_;
+  boost::unordered_flat_set<uint32_t> absentDocIDs_;  // terms whose lists are absent
+  boost::unordered_flat_set<uint32_t> absentCounts_;
+  MappedVector<Pending> pending_;
 };
 
 inline int32_t PostingList::count(size_t i) const {

@@ -4,7 +4,7 @@
 
 namespace quillrank {
 
-StringPool::StringPool() : slots_(0, SlotHash{}, SlotEqual{this}) {}
+StringPool::StringPool() : slots_(0, SlotHash{}, SlotEqual{this}, MappedAllocator<uint64_t>()) {}
 
 StringPool::Probe::Probe(std::string_view text)
     : text(text), hash(static_cast<uint32_t>(hashText(text))) {}
@@ -14,7 +14,7 @@ uint32_t StringPool::intern(std::string_view text) {
   auto found = slots_.find(probe);
   if (found != slots_.end()) return slotId(*found);
   uint32_t id = size();
-  bytes_.append(text);
+  bytes_.insert(bytes_.end(), text.begin(), text.end());
   ends_.push_back(bytes_.size());
   slots_.insert(slot(probe.hash, id));
   return id;

@@ -11,6 +11,8 @@
 
 #include <boost/unordered/unordered_flat_set.hpp>
 
+#include "index/mapped_vector.h"
+
 namespace quillrank {
 
 class StringPool {
@@ -63,9 +65,9 @@ class StringPool {
     }
   };
 
-  std::string bytes_;
-  std::vector<uint64_t> ends_;  // end offset of each id's text in bytes_
-  boost::unordered_flat_set<uint64_t, SlotHash, SlotEqual> slots_;
+  MappedVector<char> bytes_;
+  MappedVector<uint64_t> ends_;  // end offset of each id's text in bytes_
+  boost::unordered_flat_set<uint64_t, SlotHash, SlotEqual, MappedAllocator<uint64_t>> slots_;
 };
 
 }  // namespace quillrank

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "index/mapped_vector.h"
+
 namespace quillrank {
 
 class TokenListTable {
@@ -32,8 +34,8 @@ class TokenListTable {
   uint64_t endOf(size_t i) const { return ends_[i] & ~kAbsent; }
 
   bool present_ = false;
-  std::vector<uint64_t> ends_;  // end of each list in bytes_; kAbsent marks an absent entry
-  std::vector<uint8_t> bytes_;
+  MappedVector<uint64_t> ends_;  // end of each list in bytes_; kAbsent marks an absent entry
+  MappedVector<uint8_t> bytes_;
 };
 
 }  // namespace quillrank

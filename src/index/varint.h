@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace quillrank::varint {
 
-inline void append(std::vector<uint8_t>& bytes, uint32_t value) {
+template <class Bytes>
+void append(Bytes& bytes, uint32_t value) {
   while (value >= 0x80) {
     bytes.push_back(static_cast<uint8_t>(value | 0x80));
     value >>= 7;

@@ -59,9 +59,11 @@ Result<std::string> Index::encodeIndexData(bool includeDocuments) const {
     writer.key("DocCount");
     writer.integer(entry.DocCount);
     writer.key("DocIDs");
-    writeList(writer, list.size, [&](size_t i) { return list.docIDs[i]; }, entry.docIDsAbsent);
+    writeList(writer, list.size, [&](size_t i) { return list.docIDs[i]; },
+              postings.docIDsAbsent(list.term));
     writer.key("TermCounts");
-    writeList(writer, list.size, [&](size_t i) { return list.count(i); }, entry.termCountsAbsent);
+    writeList(writer, list.size, [&](size_t i) { return list.count(i); },
+              postings.countsAbsent(list.term));
     writer.key("IDF");
     writer.number(entry.IDF);
     writer.endObject();

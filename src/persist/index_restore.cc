@@ -23,11 +23,9 @@ void Index::restoreFromData(IndexData&& data, bool loadCorpus) {
       TermEntry& entry = termIndex.emplace_back();
       entry.Term = texts.intern(record->Term);
       entry.DocCount = record->DocCount;
-      entry.docIDsAbsent = !record->DocIDs;
-      entry.termCountsAbsent = !record->TermCounts;
       entry.IDF = record->IDF;
-      // An absent list leaves the other one empty.
-      postings.addTerm(listOrEmpty(record->DocIDs), listOrEmpty(record->TermCounts));
+      postings.addTerm(listOrEmpty(record->DocIDs), listOrEmpty(record->TermCounts),
+                       !record->DocIDs, !record->TermCounts);
     }
   }
   if (data.DocIndex) {
