@@ -71,12 +71,16 @@ Status Index::AddDocument(std::string_view docID, std::string_view content,
 }
 
 DocumentRow Index::document(size_t position) const {
+  DistinctTerms scratch;
+  return document(position, scratch);
+}
+
+DocumentRow Index::document(size_t position, DistinctTerms& scratch) const {
   DocumentRow document = docIndex[position];
   if (!docIndex.termsFromTokens(position)) return document;
-  DistinctTerms distinct;
-  distinct.count(tokenizedDocs.entry(position));
-  document.Terms = std::move(distinct.terms);
-  document.TermFreqs = std::move(distinct.counts);
+  scratch.count(tokenizedDocs.entry(position));
+  document.Terms = scratch.terms;
+  document.TermFreqs = scratch.counts;
   return document;
 }
 

@@ -126,6 +126,8 @@ class Index {
   // A document with its lists, worked out from its token list where they
   // are not stored.
   DocumentRow document(size_t position) const;
+  // The same, working them out in `scratch`, for a caller that reads many.
+  DocumentRow document(size_t position, DistinctTerms& scratch) const;
   std::string_view text(uint32_t id) const { return texts.text(id); }
   std::string_view docIdText(size_t position) const {
     return docIds.text(docIndex.docID(position));
@@ -164,9 +166,9 @@ class Index {
   // Saving and loading (persist/index_file.cc).
   Status saveAsFile(const std::string& filePath, bool includeDocuments) const;
   Status saveAsDirectory(const std::string& dirPath, bool includeDocuments) const;
-  Result<std::string> encodeIndexData(bool includeDocuments) const;
-  Result<std::string> encodeDocuments() const;
-  void rebuildText(size_t position, std::string& text) const;
+  void encodeIndexData(JsonWriter& writer, bool includeDocuments) const;
+  void encodeDocuments(JsonWriter& writer) const;
+  void rebuildText(size_t position, std::string& text, DistinctTerms& scratch) const;
   void writeDocumentTexts(JsonWriter& writer) const;
   Status loadFromFile(const std::string& filePath, bool loadCorpus);
   Status loadFromDirectory(const std::string& dirPath, bool loadCorpus);

@@ -9,9 +9,6 @@
 namespace quillrank {
 namespace {
 
-constexpr std::string_view kPrefix = "";
-constexpr std::string_view kIndent = "  ";
-
 // The n-th element of a list is element(n).
 template <class Element>
 void writeList(JsonWriter& writer, size_t size, Element element, bool absent) {
@@ -26,11 +23,11 @@ void writeList(JsonWriter& writer, size_t size, Element element, bool absent) {
 
 }  // namespace
 
-void Index::rebuildText(size_t position, std::string& text) const {
+void Index::rebuildText(size_t position, std::string& text, DistinctTerms& scratch) const {
   // Each distinct term as often as it occurs, single spaces between; the
   // text as it was added is stored nowhere.
   text.clear();
-  DocumentRow document = this->document(position);
+  DocumentRow document = this->document(position, scratch);
   for (size_t i = 0; i < document.Terms.size(); ++i) {
     std::string_view term = texts.text(document.Terms[i]);
     for (int32_t n = 0; n < document.TermFreqs[i]; ++n) {
@@ -40,8 +37,7 @@ void Index::rebuildText(size_t position, std::string& text) const {
   }
 }
 
-Result<std::string> Index::encodeIndexData(bool includeDocuments) const {
-  JsonWriter writer = JsonWriter::indented(kPrefix, kIndent);
+void Index::encodeIndexData(JsonWriter& writer, bool includeDocuments) const {
   writer.beginObject();
   writer.key("version");
   writer.string("1.0");
@@ -72,8 +68,9 @@ Result<std::string> Index::encodeIndexData(bool includeDocuments) const {
 
   writer.key("doc_index");
   writer.beginArray();
+  DistinctTerms scratch;
   for (size_t position = 0; position < docIndex.size(); ++position) {
-    DocumentRow document = this->document(position);
+    DocumentRow document = this->document(position, scratch);
     writer.beginObject();
     writer.key("DocID");
     writer.string(docIds.text(document.DocID));
@@ -124,24 +121,20 @@ Result<std::string> Index::encodeIndexData(bool includeDocuments) const {
     writer.endArray();
   }
   writer.endObject();
-  return std::move(writer).finish();
 }
 
 void Index::writeDocumentTexts(JsonWriter& writer) const {
   // One text at a time, straight into the output.
   std::string text;
+  DistinctTerms scratch;
   writer.beginArray();
   for (size_t position = 0; position < docIndex.size(); ++position) {
-    rebuildText(position, text);
+    rebuildText(position, text, scratch);
     writer.string(text);
   }
   writer.endArray();
 }
 
-Result<std::string> Index::encodeDocuments() const {
-  JsonWriter writer = JsonWriter::indented(kPrefix, kIndent);
-  writeDocumentTexts(writer);
-  return std::move(writer).finish();
-}
+void Index::encodeDocuments(JsonWriter& writer) const { writeDocumentTexts(writer); }
 
 }  // namespace quillrank

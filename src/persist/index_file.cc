@@ -10,12 +10,16 @@
 #include "persist/index_data.h"
 #include "persist/index_data_limits.h"
 #include "persist/json_reader.h"
+#include "persist/json_writer.h"
 
 namespace quillrank {
 namespace {
 
 // Exactly the five bytes ".json" at the end, case-sensitive.
 bool isFilePath(std::string_view path) { return path.ends_with(".json"); }
+
+// Saved files are indented by two spaces per level.
+JsonWriter savedFileWriter() { return JsonWriter::indented("", "  "); }
 
 }  // namespace
 
@@ -27,7 +31,9 @@ Status Index::Save(const std::string& path, bool includeDocuments) {
 }
 
 Status Index::saveAsFile(const std::string& filePath, bool includeDocuments) const {
-  Result<std::string> text = encodeIndexData(includeDocuments);
+  JsonWriter writer = savedFileWriter();
+  encodeIndexData(writer, includeDocuments);
+  Result<std::string_view> text = writer.text();
   if (!text.ok()) return text.status().wrap("failed to marshal index data");
   return writeFileAtomically(filePath, text.value()).wrap("failed to write index file");
 }
@@ -35,13 +41,17 @@ Status Index::saveAsFile(const std::string& filePath, bool includeDocuments) con
 Status Index::saveAsDirectory(const std::string& dirPath, bool includeDocuments) const {
   Status created = createDirectories(dirPath);
   if (!created.ok()) return created.wrap("failed to create directory");
-  Result<std::string> text = encodeIndexData(includeDocuments);
+  JsonWriter writer = savedFileWriter();
+  encodeIndexData(writer, includeDocuments);
+  Result<std::string_view> text = writer.text();
   if (!text.ok()) return text.status().wrap("failed to marshal index data");
   Status written = writeFileAtomically(joinPath(dirPath, "index.json"), text.value());
   if (!written.ok()) return written.wrap("failed to write index file");
   // A documents file left by an earlier save stays when this one has no text.
   if (!includeDocuments || docIndex.size() == 0) return Status::success();
-  Result<std::string> documents = encodeDocuments();
+  JsonWriter documentsWriter = savedFileWriter();
+  encodeDocuments(documentsWriter);
+  Result<std::string_view> documents = documentsWriter.text();
   if (!documents.ok()) return documents.status().wrap("failed to marshal documents");
   return writeFileAtomically(joinPath(dirPath, "documents.json"), documents.value())
       .wrap("failed to write documents file");

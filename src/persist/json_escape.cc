@@ -49,19 +49,27 @@ char* writeSixBytes(char* out, const char (&escape)[7]) {
   return out + 6;
 }
 
-// How many bytes from `at` on are copied as they are, counting eight at a
-// time while eight remain before `stop`: the count stops at or before the
-// first byte that the string rule changes.
+// How many bytes from `at` on are copied as they are, up to `stop` or the
+// first byte that the string rule changes, found eight bytes at a time (the
+// last few read as one word padded with zero bytes).
 std::size_t plainBytes(const unsigned char* at, const unsigned char* stop) {
   using namespace json_bytes::swar;
   const unsigned char* start = at;
-  while (stop - at >= 8) {
-    uint64_t word = load(at);
+  while (at < stop) {
+    std::size_t remaining = static_cast<std::size_t>(stop - at);
+    uint64_t word = 0;  // past the end: zero bytes, which count as special
+    if (remaining >= 8) {
+      word = load(at);
+    } else {
+      std::memcpy(&word, at, remaining);
+    }
     uint64_t special = bytesBelow(word, 0x20) | (word & kHighBits);
-    for (unsigned char byte : {'"', '\\', '<', '>', '&'}) special |= bytesBelow(word ^ (kOnes * byte), 1);
-    int plain = bytesBefore(special);
-    at += plain;
-    if (plain < 8) break;
+    for (unsigned char byte : {'"', '\\', '<', '>', '&'}) {
+      special |= bytesBelow(word ^ (kOnes * byte), 1);
+    }
+    std::size_t plain = static_cast<std::size_t>(bytesBefore(special));
+    if (plain < 8) return static_cast<std::size_t>(at - start) + std::min(plain, remaining);
+    at += 8;
   }
   return static_cast<std::size_t>(at - start);
 }

@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "base/large_pages.h"
 #include "persist/json_escape.h"
 #include "persist/json_number.h"
 
@@ -38,6 +39,8 @@ void JsonWriter::grow(std::size_t size) {
   buffer_.release();
   buffer_.reset(bytes);
   capacity_ = capacity;
+  // A saved index is hundreds of megabytes of text written once.
+  preferLargePages(bytes, capacity);
 }
 
 void JsonWriter::put(std::string_view bytes) {
@@ -138,6 +141,11 @@ void JsonWriter::null() {
 Result<std::string> JsonWriter::finish() && {
   if (failed_) return unsupportedValue();
   return std::string(buffer_.get(), length_);
+}
+
+Result<std::string_view> JsonWriter::text() const {
+  if (failed_) return unsupportedValue();
+  return std::string_view(buffer_.get(), length_);
 }
 
 Result<MallocText> JsonWriter::finishAsMallocText() && {

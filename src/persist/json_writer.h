@@ -68,6 +68,9 @@ class JsonWriter {
 
   // The whole text, or the unsupported-value failure.
   Result<std::string> finish() &&;
+  // The same, where the writer keeps it: valid while the writer lives and
+  // writes nothing more.
+  Result<std::string_view> text() const;
   // The same, handed over without a copy: a malloc buffer of exactly the
   // text's length plus a terminating NUL, which the caller releases with
   // free().
