@@ -5,7 +5,7 @@ namespace quillrank {
 void ScoreMap::prepare(size_t documents) {
   if (scores_.size() >= documents) return;
   scores_.resize(documents);
-  present_.resize(documents);
+  present_.resize((documents + 63) / 64);
   if (!heapSlots_.empty()) heapSlots_.resize(documents, -1);
 }
 
@@ -15,11 +15,7 @@ int32_t* ScoreMap::heapSlots() {
 }
 
 void ScoreMap::clear() {
-  bool slotsInUse = !heapSlots_.empty();
-  for (int32_t position : touched_) {
-    present_[position] = 0;
-    if (slotsInUse) heapSlots_[position] = -1;
-  }
+  for (int32_t position : touched_) present_[static_cast<uint32_t>(position) / 64] = 0;
   touched_.clear();
 }
 

@@ -22,8 +22,10 @@ class ScoreMap {
   // Adds `contribution` to the entry of `position`, creating it with 0 first
   // (0 + contribution, so a -0 contribution makes a +0 score). Returns the sum.
   double add(int32_t position, double contribution) {
-    if (!present_[position]) {
-      present_[position] = 1;
+    uint64_t& word = present_[static_cast<uint32_t>(position) / 64];
+    uint64_t bit = uint64_t{1} << (static_cast<uint32_t>(position) % 64);
+    if ((word & bit) == 0) {
+      word |= bit;
       touched_.push_back(position);
       scores_[position] = 0.0;
     }
@@ -35,14 +37,18 @@ class ScoreMap {
   const std::vector<int32_t>& positions() const { return touched_; }
   double score(int32_t position) const { return scores_[position]; }
 
-  // A slot per position for the batch search's heap, -1 where none.
+  // A slot per position for the batch search's heap, -1 where none. All are
+  // -1 between searches: the heap that uses them leaves them so once it is
+  // emptied, so clearing the map does not visit them.
   int32_t* heapSlots();
 
   void clear();
 
  private:
   std::vector<double> scores_;
-  std::vector<uint8_t> present_;
+  // A bit per position: small enough to stay in a near cache, so that a
+  // position's score is read only where it has one.
+  std::vector<uint64_t> present_;
   std::vector<int32_t> touched_;
   std::vector<int32_t> heapSlots_;
 };

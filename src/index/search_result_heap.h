@@ -19,7 +19,8 @@ struct ScoredDocument {
 class SearchResultHeap {
  public:
   // With `slots`, the heap keeps slots[position] equal to the index of the
-  // document's entry (for updating a document in place); -1 once it leaves.
+  // document's entry (for updating a document in place); -1 once it leaves,
+  // so an emptied heap leaves every slot -1.
   explicit SearchResultHeap(int32_t* slots = nullptr) : slots_(slots) {}
 
   // The list operations.
