@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "persist/json_writer.h"
 
 namespace quillrank {
 
@@ -29,10 +28,6 @@ char* resultText(std::string_view text) {
   if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
   buffer[text.size()] = '\0';
   return buffer;
-}
-
-char* jsonResult(const Result<std::string>& json) {
-  return resultText(json.ok() ? std::string_view(json.value()) : std::string_view());
 }
 
 char* jsonResult(JsonWriter&& writer) {

@@ -9,12 +9,12 @@
 
 #include "base/fatal.h"
 #include "base/status.h"
+#include "persist/json_write.h"
+#include "persist/json_writer.h"
 
 #define QR_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace quillrank {
-
-class JsonWriter;
 
 // The library's own copy of a C text argument: the bytes before the first NUL;
 // NULL reads as the empty text. No encoding check is made.
@@ -25,10 +25,16 @@ std::string copyText(const char* text);
 // its NUL does not fit a 32-bit signed count or malloc fails.
 char* resultText(std::string_view text);
 
-// The result text of a value written as JSON; the empty text when it could
-// not be written (a NaN or infinite number in it).
-char* jsonResult(const Result<std::string>& json);
-// The same for the text of a writer, handed over without a copy.
+// The result text of what a writer wrote, handed over without a copy; the
+// empty text when it could not be written (a NaN or infinite number in it).
 char* jsonResult(JsonWriter&& writer);
+
+// The result text of a value written as compact JSON, as jsonResult.
+template <class T>
+char* compactJsonResult(const T& value) {
+  JsonWriter writer = JsonWriter::compact();
+  writeValue(writer, value);
+  return jsonResult(std::move(writer));
+}
 
 }  // namespace quillrank

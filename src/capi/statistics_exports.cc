@@ -30,7 +30,7 @@ QR_EXPORT char* GetAllTermIDFs(long long handle) {
     waitForInit();
     Index* index = lookupIndex(handle);
     if (index == nullptr) return resultText("[]");
-    return jsonResult(writeCompact(index->GetAllTermIDFs()));
+    return compactJsonResult(index->GetAllTermIDFs());
   });
 }
 
@@ -39,7 +39,7 @@ QR_EXPORT char* GetTermIDFsSorted(long long handle, char* sortBy) {
     waitForInit();
     Index* index = lookupIndex(handle);
     if (index == nullptr) return resultText("[]");
-    return jsonResult(writeCompact(index->GetTermIDFsSorted(copyText(sortBy))));
+    return compactJsonResult(index->GetTermIDFsSorted(copyText(sortBy)));
   });
 }
 
@@ -52,7 +52,7 @@ QR_EXPORT char* GetTermStats(long long handle, char* term) {
     // Written from a map, so the keys come sorted.
     std::map<std::string, int64_t> statistics = {{"docCount", stats.docCount},
                                                  {"totalFreq", stats.totalFreq}};
-    return jsonResult(writeCompact(statistics));
+    return compactJsonResult(statistics);
   });
 }
 
@@ -67,6 +67,6 @@ QR_EXPORT char* GetMatches(long long handle, char* tokens, char* docID) {
     std::span<const std::string> given;
     if (tokenList) given = *tokenList;
     // "[]" for an unknown document, "null" when none of the tokens occurs.
-    return jsonResult(writeCompact(index->GetMatches(given, copyText(docID))));
+    return compactJsonResult(index->GetMatches(given, copyText(docID)));
   });
 }

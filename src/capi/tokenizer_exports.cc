@@ -57,6 +57,6 @@ QR_EXPORT char* BatchSearch(long long handle, char* queries, long long tokenizer
     // null reads as no queries.
     std::span<const std::string> batch;
     if (queryList) batch = *queryList;
-    return jsonResult(writeCompact(index->BatchSearch(batch, *tokenizer, limit)));
+    return compactJsonResult(index->BatchSearch(batch, *tokenizer, limit));
   });
 }

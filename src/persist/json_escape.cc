@@ -49,20 +49,29 @@ char* writeSixBytes(char* out, const char (&escape)[7]) {
   return out + 6;
 }
 
+// The `remaining` (< 8) bytes at `at` as a word whose other bytes are zero:
+// the word that ends at `stop` when the text holds eight bytes before it, so
+// that no byte is read on its own.
+uint64_t loadTail(const unsigned char* begin, const unsigned char* at, std::size_t remaining) {
+  using namespace json_bytes::swar;
+  if (at + remaining - begin >= 8) return load(at + remaining - 8) >> (8 * (8 - remaining));
+  uint64_t word = 0;
+  for (std::size_t i = remaining; i-- > 0;) word = (word << 8) | at[i];
+  return word;
+}
+
 // How many bytes from `at` on are copied as they are, up to `stop` or the
 // first byte that the string rule changes, found eight bytes at a time (the
-// last few read as one word padded with zero bytes).
-std::size_t plainBytes(const unsigned char* at, const unsigned char* stop) {
+// last few read as one word padded with zero bytes). The text begins at
+// `begin`.
+std::size_t plainBytes(const unsigned char* begin, const unsigned char* at,
+                       const unsigned char* stop) {
   using namespace json_bytes::swar;
   const unsigned char* start = at;
   while (at < stop) {
     std::size_t remaining = static_cast<std::size_t>(stop - at);
-    uint64_t word = 0;  // past the end: zero bytes, which count as special
-    if (remaining >= 8) {
-      word = load(at);
-    } else {
-      std::memcpy(&word, at, remaining);
-    }
+    // Past the end: zero bytes, which count as special.
+    uint64_t word = remaining >= 8 ? load(at) : loadTail(begin, at, remaining);
     uint64_t special = bytesBelow(word, 0x20) | (word & kHighBits);
     for (unsigned char byte : {'"', '\\', '<', '>', '&'}) {
       special |= bytesBelow(word ^ (kOnes * byte), 1);
@@ -82,7 +91,7 @@ EscapedPiece escapeJsonText(char* out, std::string_view text, std::size_t limit)
   const auto* stop = begin + std::min(limit, text.size());
   const auto* at = begin;
   while (at < stop) {
-    std::size_t plain = plainBytes(at, stop);
+    std::size_t plain = plainBytes(begin, at, stop);
     std::memcpy(out, at, plain);
     out += plain;
     at += plain;

@@ -276,5 +276,35 @@ TEST_F(IndexFileTest, RefusesRecordsBeyondTheLimitsAndChangesNothing) {
   EXPECT_FALSE(index->Load(path("missing.json"), true).ok());
 }
 
+TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
+  write("odd.json", R"({
+    "term_index": [
+      {"Term": "a", "DocCount": 4, "DocIDs": [0, 0, 1, 1], "TermCounts": [300, -2, 255, 254]},
+      {"Term": "b", "DocCount": 9, "DocIDs": null, "TermCounts": []}],
+    "doc_index": [
+      {"DocID": "x", "TotalTerms": 3, "UniqueTerms": 1, "Terms": ["a"], "TermFreqs": [-5]},
+      {"DocID": "y", "TotalTerms": 0, "UniqueTerms": 0, "Terms": null, "TermFreqs": []}],
+    "tokenized_docs": [["a"], ["a"], ["q", "r"]]})");
+  auto index = NewIndex(10, 0);
+  ASSERT_TRUE(index->Load(path("odd.json"), true).ok());
+  // The token list table is longer than the document table: the added
+  // document's lists cannot be those of the list at its position.
+  ASSERT_TRUE(index->AddDocument("z", "c d c", kTokens).ok());
+  DocumentRow added = index->document(2);
+  ASSERT_EQ(added.Terms.size(), 2u);
+  EXPECT_EQ(index->text(added.Terms[0]), "c");
+  EXPECT_EQ(added.TermFreqs, (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(index->document(0).TermFreqs, std::vector<int32_t>{-5});
+  EXPECT_TRUE(index->document(1).termsAbsent);
+
+  std::string saved = snapshot(*index, path("saved.json"));
+  EXPECT_NE(saved.find("\"TermCounts\": [\n        300,\n        -2,\n        255,\n        254\n"),
+            std::string::npos);
+  EXPECT_NE(saved.find("\"DocIDs\": null"), std::string::npos);
+  auto reloaded = NewIndex(10, 0);
+  ASSERT_TRUE(reloaded->Load(path("saved.json"), true).ok());
+  EXPECT_EQ(snapshot(*reloaded, path("again.json")), saved);
+}
+
 }  // namespace
 }  // namespace quillrank

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quillrank {
 namespace {
@@ -95,6 +96,24 @@ TEST(JsonEscape, WritesALongTextInPiecesAsItWouldWhole) {
     }
     out.resize(end - out.data());
     EXPECT_EQ('"' + out + '"', whole) << limit;
+  }
+}
+
+TEST(JsonEscape, FindsAByteToEscapeAtEveryPlaceOfAWord) {
+  // Plain bytes are copied eight at a time: each special byte must be seen
+  // wherever it falls in a word, in the padded last word included.
+  const std::pair<std::string, std::string> cases[] = {
+      {"\"", "\\\""}, {"\\", "\\\\"}, {"<", "\\u003c"}, {">", "\\u003e"}, {"&", "\\u0026"},
+      {"\x1f", "\\u001f"}, {"\n", "\\n"}, {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", "\\ufffd"}};
+  for (const auto& [special, escaped] : cases) {
+    for (size_t before = 0; before <= 17; ++before) {
+      for (size_t after : {0, 1, 7, 8, 9}) {
+        std::string text = std::string(before, 'a') + special + std::string(after, '~');
+        EXPECT_EQ(asJsonString(text),
+                  '"' + std::string(before, 'a') + escaped + std::string(after, '~') + '"')
+            << before << " " << after;
+      }
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <utility>
@@ -131,6 +132,25 @@ TEST(JsonWriter, FailsWithNoTextAfterANaNOrInfiniteNumber) {
       EXPECT_FALSE(text.status().text().empty());
     }
   }
+}
+
+TEST(JsonWriter, HandsOverItsTextInPlaceOrAsAMallocBuffer) {
+  JsonWriter writer = JsonWriter::compact();
+  writer.reserve(1 << 20);
+  writeSample(writer);
+  Result<std::string_view> inPlace = writer.text();
+  ASSERT_TRUE(inPlace.ok());
+  std::string expected(inPlace.value());
+  Result<MallocText> handed = std::move(writer).finishAsMallocText();
+  ASSERT_TRUE(handed.ok());
+  EXPECT_EQ(std::string_view(handed.value().bytes, handed.value().size), expected);
+  EXPECT_EQ(handed.value().bytes[handed.value().size], '\0');
+  std::free(handed.value().bytes);
+
+  JsonWriter failing = JsonWriter::compact();
+  failing.number(std::nan(""));
+  EXPECT_FALSE(failing.text().ok());
+  EXPECT_FALSE(std::move(failing).finishAsMallocText().ok());
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "index/posting_table.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+namespace quillrank {
+namespace {
+
+std::vector<int32_t> docIDsOf(const PostingList& list) {
+  return std::vector<int32_t>(list.docIDs, list.docIDs + list.size);
+}
+
+std::vector<int32_t> countsOf(const PostingList& list) {
+  std::vector<int32_t> counts;
+  for (size_t i = 0; i < list.size; ++i) counts.push_back(list.count(i));
+  return counts;
+}
+
+TEST(PostingTable, KeepsEachListInOrderOfAddingAcrossSeals) {
+  PostingTable table;
+  table.addTerm();
+  table.addTerm();
+  table.add(1, 0, 1);
+  table.add(0, 0, 2);
+  table.add(1, 1, 3);
+  table.seal();
+  table.addTerm();  // a term without postings between the others
+  table.addTerm();
+  table.add(0, 2, 4);
+  table.add(3, 2, 5);
+  table.add(1, 3, 6);
+  EXPECT_FALSE(table.sealed());
+  table.seal();
+  ASSERT_EQ(table.termCount(), 4u);
+  EXPECT_EQ(docIDsOf(table.list(0)), (std::vector<int32_t>{0, 2}));
+  EXPECT_EQ(countsOf(table.list(0)), (std::vector<int32_t>{2, 4}));
+  EXPECT_EQ(docIDsOf(table.list(1)), (std::vector<int32_t>{0, 1, 3}));
+  EXPECT_EQ(countsOf(table.list(1)), (std::vector<int32_t>{1, 3, 6}));
+  EXPECT_EQ(table.list(2).size, 0u);
+  EXPECT_EQ(countsOf(table.list(3)), (std::vector<int32_t>{5}));
+}
+
+TEST(PostingTable, KeepsCountsBeyondOneByteThroughLaterSeals) {
+  const std::vector<int32_t> counts = {0, 254, 255, 256, -1, INT_MAX, INT_MIN, 1};
+  const std::vector<int32_t> docIDs = {0, 0, 1, 2, 3, 3, 4, 5};
+  PostingTable table;
+  table.addTerm();
+  table.addTerm(docIDs, counts, false, false);  // as a load gives them
+  for (int32_t count : counts) table.add(0, 7, count);
+  table.add(1, 6, 300);
+  table.seal();  // moves the loaded list behind the first term's new postings
+  EXPECT_EQ(countsOf(table.list(0)), counts);
+  std::vector<int32_t> expected = counts;
+  expected.push_back(300);
+  EXPECT_EQ(countsOf(table.list(1)), expected);
+  EXPECT_EQ(table.list(1).docIDs[8], 6);
+}
+
+TEST(PostingTable, RemembersAbsentListsUntilCleared) {
+  PostingTable table;
+  table.addTerm({}, {}, true, false);
+  table.addTerm({}, {}, false, true);
+  EXPECT_TRUE(table.docIDsAbsent(0));
+  EXPECT_FALSE(table.countsAbsent(0));
+  EXPECT_FALSE(table.docIDsAbsent(1));
+  EXPECT_TRUE(table.countsAbsent(1));
+  table.clear();
+  table.addTerm();
+  EXPECT_EQ(table.termCount(), 1u);
+  EXPECT_FALSE(table.docIDsAbsent(0));
+}
+
+}  // namespace
+}  // namespace quillrank
