@@ -1,6 +1,7 @@
 #include "index/posting_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quillrank {
 
@@ -30,6 +31,51 @@ void PostingTable::putCount(uint64_t at, uint32_t term, size_t i, int32_t count)
 
 void PostingTable::seal() {
   if (pending_.empty()) return;
+  // A few documents added to a large table: move what is there in place.
+  // Many: lay the arrays out anew in one counting pass.
+  if (pending_.size() < docIDs_.size() / 8) {
+    sealInPlace();
+  } else {
+    sealAnew();
+  }
+  // Released, not kept for the next adds: it is as large as what it held.
+  MappedVector<Pending>().swap(pending_);
+}
+
+void PostingTable::sealInPlace() {
+  // Each term's new postings in a run, in order of adding within the term.
+  std::stable_sort(pending_.begin(), pending_.end(),
+                   [](const Pending& a, const Pending& b) { return a.term < b.term; });
+  const size_t terms = termCount();
+  uint64_t oldEnd = docIDs_.size();
+  docIDs_.resize(oldEnd + pending_.size());
+  counts_.resize(docIDs_.size());
+  begins_[terms] = docIDs_.size();
+  // From the last term down, each run moves up by the number of new
+  // postings of the terms before it, and its own new ones follow it.
+  size_t p = pending_.size();
+  for (size_t t = terms; t-- > 0 && p > 0;) {
+    size_t q = p;
+    while (q > 0 && pending_[q - 1].term == t) --q;
+    uint64_t oldBegin = begins_[t];
+    uint64_t length = oldEnd - oldBegin;
+    uint64_t newBegin = oldBegin + q;
+    if (q > 0 && length > 0) {
+      std::memmove(docIDs_.data() + newBegin, docIDs_.data() + oldBegin, length * sizeof(int32_t));
+      std::memmove(counts_.data() + newBegin, counts_.data() + oldBegin, length);
+    }
+    for (size_t k = q; k < p; ++k) {
+      uint64_t at = newBegin + length + (k - q);
+      docIDs_[at] = pending_[k].docID;
+      putCount(at, static_cast<uint32_t>(t), length + (k - q), pending_[k].count);
+    }
+    begins_[t] = newBegin;
+    oldEnd = oldBegin;
+    p = q;
+  }
+}
+
+void PostingTable::sealAnew() {
   const size_t terms = termCount();
   // Where each term's run begins in the new arrays, and where its next
   // posting goes: after the postings it already has.
@@ -58,8 +104,6 @@ void PostingTable::seal() {
     docIDs_[at] = posting.docID;
     putCount(at, posting.term, at - begins_[posting.term], posting.count);
   }
-  // Released, not kept for the next adds: it is as large as what it held.
-  MappedVector<Pending>().swap(pending_);
 }
 
 void PostingTable::clear() {

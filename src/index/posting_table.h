@@ -68,6 +68,8 @@ class PostingTable {
     int32_t count;
   };
   static uint64_t largeKey(uint32_t term, size_t i) { return (uint64_t{term} << 32) | i; }
+  void sealInPlace();
+  void sealAnew();
   // Stores a count at flat index `at`, the i-th of its term's list.
   void putCount(uint64_t at, uint32_t term, size_t i, int32_t count);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace quillrank {
@@ -56,6 +58,37 @@ TEST(PostingTable, KeepsCountsBeyondOneByteThroughLaterSeals) {
   expected.push_back(300);
   EXPECT_EQ(countsOf(table.list(1)), expected);
   EXPECT_EQ(table.list(1).docIDs[8], 6);
+}
+
+TEST(PostingTable, AgreesWithPlainListsOverAnyMixOfAddsAndSeals) {
+  // Rounds of every size: a few postings onto many move them in place, many
+  // onto few lay the arrays out anew.
+  std::mt19937 random(7);
+  PostingTable table;
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> model;
+  int32_t document = 0;
+  for (size_t round : {200, 3, 1, 50, 2, 400, 5}) {
+    for (size_t i = 0; i < round; ++i) {
+      if (model.empty() || random() % 4 == 0) {
+        table.addTerm();
+        model.emplace_back();
+      }
+      uint32_t term = random() % model.size();
+      int32_t count = random() % 8 == 0 ? 1000 + document : 1 + document % 3;
+      table.add(term, document, count);
+      model[term].emplace_back(document++, count);
+    }
+    table.seal();
+    ASSERT_EQ(table.termCount(), model.size());
+    for (uint32_t term = 0; term < model.size(); ++term) {
+      PostingList list = table.list(term);
+      ASSERT_EQ(list.size, model[term].size()) << term;
+      for (size_t i = 0; i < list.size; ++i) {
+        EXPECT_EQ(list.docIDs[i], model[term][i].first);
+        EXPECT_EQ(list.count(i), model[term][i].second);
+      }
+    }
+  }
 }
 
 TEST(PostingTable, RemembersAbsentListsUntilCleared) {
