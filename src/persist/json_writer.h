@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "persist/json_number.h"
 
 namespace quillrank {
 
@@ -121,6 +122,10 @@ class JsonWriter {
   // break at depth d is the first 1 + prefix + d * indent bytes.
   std::string lineStart_;
   std::size_t prefixLength_;
+  // The last number written and its text.
+  uint64_t lastNumberBits_ = 0;
+  std::size_t lastNumberLength_ = 0;
+  char lastNumber_[kMaxNumberTextLength];
 };
 
 }  // namespace quillrank

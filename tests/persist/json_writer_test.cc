@@ -134,6 +134,17 @@ TEST(JsonWriter, FailsWithNoTextAfterANaNOrInfiniteNumber) {
   }
 }
 
+TEST(JsonWriter, WritesEachNumberOfARunAsItselfSignedZerosApart) {
+  // A repeat reuses the last number's text: only equal bits may.
+  JsonWriter writer = JsonWriter::compact();
+  writer.beginArray();
+  for (double value : {0.5, 0.5, 0.0, -0.0, -0.0, 0.0, 1e21, 1e21, 0.5}) writer.number(value);
+  writer.integer(5);
+  writer.number(0.5);
+  writer.endArray();
+  EXPECT_EQ(finished(std::move(writer)), "[0.5,0.5,0,-0,-0,0,1e+21,1e+21,0.5,5,0.5]");
+}
+
 TEST(JsonWriter, HandsOverItsTextInPlaceOrAsAMallocBuffer) {
   JsonWriter writer = JsonWriter::compact();
   writer.reserve(1 << 20);
