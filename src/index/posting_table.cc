@@ -39,7 +39,7 @@ void PostingTable::seal() {
     sealAnew();
   }
   // Released, not kept for the next adds: it is as large as what it held.
-  MappedVector<Pending>().swap(pending_);
+  MappedVector<Pending, true>().swap(pending_);
 }
 
 void PostingTable::sealInPlace() {

@@ -79,7 +79,8 @@ class PostingTable {
   boost::unordered_flat_map<uint64_t, int32_t> largeCounts_;  // by term and index in its list
   boost::unordered_flat_set<uint32_t> absentDocIDs_;  // terms whose lists are absent
   boost::unordered_flat_set<uint32_t> absentCounts_;
-  MappedVector<Pending> pending_;
+  // Filled once and released at the next seal.
+  MappedVector<Pending, true> pending_;
 };
 
 inline int32_t PostingList::count(size_t i) const {
