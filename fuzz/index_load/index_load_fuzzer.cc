@@ -127,9 +127,29 @@ void useAsAHostWould(Index& index) {
   FUZZ_CHECK(std::move(writer).finish().ok());
 }
 
+// The bytes of the document texts that a save with documents rebuilds: each
+// term as often as its count says, and a space.
+int64_t rebuiltBytes(const Index& index) {
+  int64_t bytes = 0;
+  for (size_t position = 0; position < index.documentCount(); ++position) {
+    DocumentRow document = index.document(position);
+    for (size_t i = 0; i < document.Terms.size(); ++i) {
+      int64_t count = document.TermFreqs[i];
+      if (count > 0) bytes += count * static_cast<int64_t>(index.text(document.Terms[i]).size() + 1);
+    }
+  }
+  return bytes;
+}
+
+// A loaded record may claim document texts of up to 2 GB, which a save with
+// documents then builds as asked, memory permitting; the fuzzer saves only
+// what fits its memory limit easily.
+constexpr int64_t kMaxRebuiltBytes = 1 << 24;
+
 // Saving with documents and loading back keeps every search result; the
 // second save of a loaded save is a fixed point.
 void checkSaveLoadsBack(Index& index) {
+  if (rebuiltBytes(index) > kMaxRebuiltBytes) return;
   std::string first = fuzz::scratchFolder() + "/first.json";
   if (!index.Save(first, true).ok()) return;  // a NaN or infinite number
   auto reloaded = NewIndex(0, 0);
