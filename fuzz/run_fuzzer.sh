@@ -18,6 +18,8 @@ while [ $# -gt 0 ] && [ "${1#-}" != "$1" ]; do
 done
 mkdir -p "$work/corpus"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Crash reports name files and lines where the symbolizer is installed.
+if symbolizer=$(command -v llvm-symbolizer-14); then export ASAN_SYMBOLIZER_PATH="$symbolizer"; fi
 # Every input as a file of its own, so that none is cut to the fuzzing length.
 find "$@" -type f ! -name '.*' -print0 | xargs -0 -r "$fuzzer" $flags -rss_limit_mb=4096
 # New inputs go to the first folder, the work folder's corpus.
