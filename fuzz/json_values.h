@@ -12,18 +12,12 @@
 #include <vector>
 
 #include "persist/json_record.h"
+#include "persist/json_write.h"
 
 namespace fuzz {
 
-template <class T>
-inline constexpr bool kIsOptional = false;
-template <class T>
-inline constexpr bool kIsOptional<std::optional<T>> = true;
-
-template <class T>
-inline constexpr bool kIsVector = false;
-template <class T>
-inline constexpr bool kIsVector<std::vector<T>> = true;
+using quillrank::json_write_internal::kIsOptional;
+using quillrank::json_write_internal::kIsVector;
 
 // Equal in every field, absent where the other is absent, and every double
 // with the same bits (so -0 differs from 0).

@@ -45,8 +45,9 @@ void leaveOutEmptyMembers(T& value) {
         if (omitWhenEmpty && member && member->empty()) member.reset();
       }
     };
-    std::apply([&](const auto&... field) { (leaveOut(value.*(field.member), field.omitWhenEmpty), ...); },
-               quillrank::JsonRecord<T>::fields);
+    std::apply(
+        [&](const auto&... field) { (leaveOut(value.*(field.member), field.omitWhenEmpty), ...); },
+        quillrank::JsonRecord<T>::fields);
   }
 }
 

@@ -1,27 +1,24 @@
 // Drives the library's 17 exports with random sequences of calls, as a host
 // would, on a few handles: three indexes of different document capacities,
-// one more that the sequence itself may create, two smart tokenizers, and
-// handles that name nothing or an object of the other kind. Texts are any
-// bytes or a null pointer; ints and doubles take every value; queries and
-// tokens are JSON arrays of texts or anything else; saves and loads use a
-// few fixed paths inside a scratch folder. Every result must keep the
-// conventions of the boundary: a fresh buffer, released here, holding JSON
-// text or the export's fixed failure value.
+// two smart tokenizers, one more index and one more tokenizer that the
+// sequence itself may create, and handles that name nothing or an object of
+// the other kind. Texts are any bytes or a null pointer; ints and doubles
+// take every value; queries and tokens are JSON arrays of texts or anything
+// else; saves and loads use a few fixed paths inside a scratch folder. Every
+// result must keep the conventions of the boundary: a fresh buffer, released
+// here, holding JSON text or the export's fixed failure value.
 //
 // The indexes are emptied before each input (by loading an empty saved
 // index) and the scratch folder is cleared, so an input does the same on
-// every run.
+// every run (until the process has created as many objects as it may).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <climits>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,20 +33,34 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Export {
-  kHello, kNewIndex, kAddDocument, kSearch, kSetParameters, kTokenizeText, kBatchSearch,
-  kGetMatches, kGetTermIDF, kGetAllTermIDFs, kGetTermIDFsSorted, kGetTermStats, kSaveIndex,
-  kLoadIndex, kGetTokenizedDocuments, kMaxValue = kGetTokenizedDocuments
+  kHello,
+  kNewIndex,
+  kAddDocument,
+  kSearch,
+  kSetParameters,
+  kCreateTokenizer,
+  kTokenizeText,
+  kBatchSearch,
+  kGetMatches,
+  kGetTermIDF,
+  kGetAllTermIDFs,
+  kGetTermIDFsSorted,
+  kGetTermStats,
+  kSaveIndex,
+  kLoadIndex,
+  kGetTokenizedDocuments,
+  kMaxValue = kGetTokenizedDocuments
 };
 
-// Indexes that one fuzzer process may create through the sequences: every
-// index lives until the process ends, and one with a large capacity reserves
-// a few megabytes, so their number is bounded.
-constexpr int kMaxCreatedIndexes = 64;
+// Objects that one fuzzer process may create through the sequences: every
+// object lives until the process ends, and an index with a large capacity
+// reserves a few megabytes, so their number is bounded.
+constexpr int kMaxCreatedObjects = 128;
 
 // Inside the working folder, but for the empty path: saving to it fails, and
 // loading from it reads the current folder, which holds no saved index.
-const char* const kPaths[] = {"/a.json", "/b.json", "/dir", "/dir/sub", "/.", "", "/a.json/x",
-                              "/dir/index.json", "/missing.json", "/dir/"};
+const char* const kPaths[] = {"/a.json",   "/b.json",         "/dir",          "/dir/sub", "/.", "",
+                              "/a.json/x", "/dir/index.json", "/missing.json", "/dir/"};
 const char* const kSortKeys[] = {"term", "idf", "doccount", "rarity", "IDF", " idf", ""};
 
 // Objects made once per process.
@@ -58,7 +69,7 @@ struct Fixture {
   std::string emptyIndex;  // an index file of an index without documents
   long long indexes[3];
   long long tokenizers[2];
-  int createdIndexes = 0;
+  int createdObjects = 0;
 };
 
 // An index whose token-list table is present, so that every input starts
@@ -114,19 +125,41 @@ class Driver {
  private:
   // Of the handles below, the first four may name indexes.
   long long handle() {
-    const long long handles[] = {fixture_.indexes[0], fixture_.indexes[1], fixture_.indexes[2],
-                                 created_, fixture_.tokenizers[0], fixture_.tokenizers[1],
-                                 0, -1, (1LL << 32) + fixture_.indexes[0], LLONG_MAX, LLONG_MIN};
+    const long long handles[] = {fixture_.indexes[0],
+                                 fixture_.indexes[1],
+                                 fixture_.indexes[2],
+                                 createdIndex_,
+                                 fixture_.tokenizers[0],
+                                 fixture_.tokenizers[1],
+                                 0,
+                                 -1,
+                                 (1LL << 32) + fixture_.indexes[0],
+                                 LLONG_MAX,
+                                 LLONG_MIN};
     return in_.PickValueInArray(handles);
   }
   bool namesIndex(long long handle) const {
     return handle != 0 && (handle == fixture_.indexes[0] || handle == fixture_.indexes[1] ||
-                           handle == fixture_.indexes[2] || handle == created_);
+                           handle == fixture_.indexes[2] || handle == createdIndex_);
   }
   long long tokenizerHandle() {
-    const long long handles[] = {fixture_.tokenizers[0], fixture_.tokenizers[1],
-                                 fixture_.indexes[0], 0, -1};
+    const long long handles[] = {fixture_.tokenizers[0],
+                                 fixture_.tokenizers[1],
+                                 createdTokenizer_,
+                                 fixture_.indexes[0],
+                                 0,
+                                 -1};
     return in_.PickValueInArray(handles);
+  }
+  bool namesTokenizer(long long handle) const {
+    return handle != 0 && (handle == fixture_.tokenizers[0] || handle == fixture_.tokenizers[1] ||
+                           handle == createdTokenizer_);
+  }
+  // Whether the process may create one more object.
+  bool mayCreate() {
+    if (fixture_.createdObjects == kMaxCreatedObjects) return false;
+    ++fixture_.createdObjects;
+    return true;
   }
 
   // A text argument in one of two slots: a null pointer now and then, else
@@ -185,10 +218,18 @@ class Driver {
       case Export::kNewIndex: {
         int docCapacity = in_.ConsumeIntegralInRange(-3, 20);
         int termCapacity = in_.ConsumeIntegral<int>();
-        if (fixture_.createdIndexes == kMaxCreatedIndexes) return;
-        ++fixture_.createdIndexes;
-        created_ = NewBM25Index(docCapacity, termCapacity);
-        FUZZ_CHECK(created_ > 0);
+        if (!mayCreate()) return;
+        createdIndex_ = NewBM25Index(docCapacity, termCapacity);
+        FUZZ_CHECK(createdIndex_ > 0);
+        return;
+      }
+      case Export::kCreateTokenizer: {
+        bool english = in_.ConsumeBool();
+        char* language = english ? nullptr : text();
+        if (!mayCreate()) return;
+        createdTokenizer_ =
+            english ? CreateEnglishSmartTokenizer() : CreateSmartTokenizer(language);
+        FUZZ_CHECK(createdTokenizer_ > 0);
         return;
       }
       default:
@@ -221,19 +262,19 @@ class Driver {
       }
       case Export::kTokenizeText: {
         long long tokenizer = tokenizerHandle();
-        bool isTokenizer = tokenizer == fixture_.tokenizers[0] || tokenizer == fixture_.tokenizers[1];
-        return checkJsonOrFixed(isTokenizer, TokenizeText(tokenizer, text()), "[]");
+        return checkJsonOrFixed(namesTokenizer(tokenizer), TokenizeText(tokenizer, text()), "[]");
       }
       case Export::kBatchSearch: {
         char* queries = textList();
         long long tokenizer = tokenizerHandle();
         int limit = in_.ConsumeIntegral<int>();
-        return checkJson(BatchSearch(index, queries, tokenizer, limit), true);
+        return checkJsonOrFixed(known && namesTokenizer(tokenizer),
+                                BatchSearch(index, queries, tokenizer, limit), "[]", true);
       }
       case Export::kGetMatches: {
         char* tokens = textList(0);
         char* docID = text(1);
-        return checkJson(GetMatches(index, tokens, docID));
+        return checkJsonOrFixed(known, GetMatches(index, tokens, docID), "[]");
       }
       case Export::kGetTermIDF: {
         double idf = GetTermIDF(index, text());
@@ -245,19 +286,15 @@ class Driver {
       case Export::kGetTermIDFsSorted:
         return checkJsonOrFixed(known, GetTermIDFsSorted(index, sortKey()), "[]", true);
       case Export::kGetTermStats:
-        return checkJsonOrFixed(known, GetTermStats(index, text()), "{\"docCount\":0,\"totalFreq\":0}");
-      case Export::kSaveIndex: {
-        char* path = this->path();
-        int includeDocuments = in_.ConsumeIntegral<int>();
-        int saved = SaveIndex(index, path, includeDocuments);
-        FUZZ_CHECK(saved == 1 || (known && saved == 0));
-        return;
-      }
+        return checkJsonOrFixed(known, GetTermStats(index, text()),
+                                "{\"docCount\":0,\"totalFreq\":0}");
+      case Export::kSaveIndex:
       case Export::kLoadIndex: {
         char* path = this->path();
-        int loadCorpus = in_.ConsumeIntegral<int>();
-        int loaded = LoadIndex(index, path, loadCorpus);
-        FUZZ_CHECK(loaded == 1 || (known && loaded == 0));
+        int flag = in_.ConsumeIntegral<int>();
+        int failed = which == Export::kSaveIndex ? SaveIndex(index, path, flag)
+                                                 : LoadIndex(index, path, flag);
+        FUZZ_CHECK(failed == 1 || (known && failed == 0));
         return;
       }
       case Export::kGetTokenizedDocuments: {
@@ -273,7 +310,9 @@ class Driver {
 
   FuzzedDataProvider& in_;
   Fixture& fixture_;
-  long long created_ = 0;  // no index until the sequence creates one
+  // None until the sequence creates one.
+  long long createdIndex_ = 0;
+  long long createdTokenizer_ = 0;
   std::string arguments_[2];
 };
 

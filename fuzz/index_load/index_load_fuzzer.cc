@@ -11,9 +11,10 @@
 // NUL byte.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,7 @@
 #include "json_values.h"
 #include "persist/file_system.h"
 #include "persist/json_records.h"
-#include "persist/json_writer.h"
+#include "persist/json_write.h"
 #include "tokenize/default_tokenizer.h"
 #include "tokenize/smart_tokenizer.h"
 #include "tokenize/stopwords.h"
@@ -33,13 +34,6 @@ using namespace quillrank;
 namespace {
 
 const DefaultTokenizer kDefaultTokenizer;
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void writeFile(const std::string& path, std::string_view text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), text.size());
@@ -52,12 +46,12 @@ std::unique_ptr<Index> indexWithOneDocument() {
   return index;
 }
 
-// Its saved form with documents, the witness that a failed load changed
-// nothing.
+// The text of the index saved with documents: everything a host can see of
+// it, so the witness that a failed load changed nothing.
 std::string savedText(Index& index, const std::string& name) {
   std::string path = fuzz::scratchFolder() + "/" + name;
   FUZZ_CHECK(index.Save(path, true).ok());
-  return fileText(path);
+  return readFile(path).value();
 }
 
 // Writes the input's files and gives the path to load.
@@ -103,7 +97,8 @@ void useAsAHostWould(Index& index) {
   index.BatchSearch(queries, smartTokenizer, 0);
   index.BatchSearch(queries, smartTokenizer, 2);
   index.GetAllTermIDFs();
-  for (std::string_view sortBy : {"term", "idf", "doccount", "rarity"}) index.GetTermIDFsSorted(sortBy);
+  for (std::string_view sortBy : {"term", "idf", "doccount", "rarity"})
+    index.GetTermIDFsSorted(sortBy);
   std::vector<std::string> tokens = {query.substr(0, query.find(' ')), "alpha"};
   if (index.documentCount() > 0) {
     index.GetMatches(tokens, index.docIdText(0));
@@ -111,20 +106,16 @@ void useAsAHostWould(Index& index) {
   }
   index.GetTermStats(tokens[0]);
   index.GetTermIDF(tokens[0]);
-  // The token lists, written as a host receives them: texts only, which
-  // always have a JSON form.
-  const TokenListTable& lists = index.GetTokenizedDocuments();
-  JsonWriter writer = JsonWriter::compact();
-  writer.beginArray();
-  for (size_t i = 0; i < lists.size(); ++i) {
-    writer.beginArray();
-    if (lists.entryPresent(i)) {
-      for (uint32_t token : lists.entry(i)) writer.string(index.text(token));
-    }
-    writer.endArray();
+  // The token lists, copied and written: texts only, which always have a
+  // JSON form.
+  const TokenListTable& table = index.GetTokenizedDocuments();
+  std::vector<std::optional<std::vector<std::string>>> lists(table.size());
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (!table.entryPresent(i)) continue;
+    lists[i].emplace();
+    for (uint32_t token : table.entry(i)) lists[i]->emplace_back(index.text(token));
   }
-  writer.endArray();
-  FUZZ_CHECK(std::move(writer).finish().ok());
+  FUZZ_CHECK(writeCompact(lists).ok());
 }
 
 // The bytes of the document texts that a save with documents rebuilds: each
@@ -135,7 +126,8 @@ int64_t rebuiltBytes(const Index& index) {
     DocumentRow document = index.document(position);
     for (size_t i = 0; i < document.Terms.size(); ++i) {
       int64_t count = document.TermFreqs[i];
-      if (count > 0) bytes += count * static_cast<int64_t>(index.text(document.Terms[i]).size() + 1);
+      if (count > 0)
+        bytes += count * static_cast<int64_t>(index.text(document.Terms[i]).size() + 1);
     }
   }
   return bytes;

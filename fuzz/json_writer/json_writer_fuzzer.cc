@@ -29,9 +29,17 @@ using namespace quillrank;
 namespace {
 
 // Doubles at the edges of the number layout and of the double range.
-const double kEdges[] = {0.0, -0.0, 1e-6, std::nextafter(1e-6, 0.0), 1e-7, 1.5e-8, 1e-10,
-                         1e21, std::nextafter(1e21, 0.0), 1e20, 5e-324, DBL_MIN, DBL_MAX,
-                         0.1 + 0.2, 12345678901234567890.0, NAN, INFINITY, -INFINITY};
+const double kEdges[] = {
+    0.0,       -0.0,
+    0.1 + 0.2, 12345678901234567890.0,
+    1e-6,      std::nextafter(1e-6, 0.0),
+    1e-7,      1.5e-8,
+    1e-10,     1e20,
+    1e21,      std::nextafter(1e21, 0.0),
+    5e-324,    DBL_MIN,
+    DBL_MAX,   NAN,
+    INFINITY,  -INFINITY,
+};
 
 class ValueMaker {
  public:
@@ -45,8 +53,9 @@ class ValueMaker {
         return in_.PickValueInArray(kEdges);
       case 1: {
         // A short decimal at any scale: the digits the writer must find.
-        std::string decimal = std::to_string(in_.ConsumeIntegralInRange<uint64_t>(0, 99999999999999999)) +
-                              "e" + std::to_string(in_.ConsumeIntegralInRange(-345, 310));
+        std::string decimal =
+            std::to_string(in_.ConsumeIntegralInRange<uint64_t>(0, 99999999999999999)) + "e" +
+            std::to_string(in_.ConsumeIntegralInRange(-345, 310));
         return std::strtod(decimal.c_str(), nullptr);
       }
       default: {
@@ -119,7 +128,8 @@ void checkNumber(double value) {
   double read = std::strtod(text.c_str(), nullptr);
   FUZZ_CHECK(fuzz::sameValue(read, value));
   static const std::regex plain("-?(0|[1-9][0-9]*)(\\.[0-9]*[1-9])?");
-  static const std::regex exponent("-?[1-9](\\.[0-9]*[1-9])?e(\\+[1-9][0-9]{1,2}|-[1-9][0-9]{1,2}|-[7-9])");
+  static const std::regex exponent(
+      "-?[1-9](\\.[0-9]*[1-9])?e(\\+[1-9][0-9]{1,2}|-[1-9][0-9]{1,2}|-[7-9])");
   bool plainRange = value == 0 || (std::fabs(value) >= 1e-6 && std::fabs(value) < 1e21);
   FUZZ_CHECK(std::regex_match(text, plainRange ? plain : exponent));
 }

@@ -31,7 +31,8 @@ std::vector<std::string> tokensOf(const TokenList& list) {
 }
 
 // Fields are byte ranges of the text: the same ranges, not only equal bytes.
-bool sameRanges(const std::vector<std::string_view>& left, const std::vector<std::string_view>& right) {
+bool sameRanges(const std::vector<std::string_view>& left,
+                const std::vector<std::string_view>& right) {
   if (left.size() != right.size()) return false;
   for (std::size_t i = 0; i < left.size(); ++i) {
     if (left[i].data() != right[i].data() || left[i].size() != right[i].size()) return false;
@@ -84,7 +85,8 @@ void checkSmartTokens(const TokenList& tokens, bool hasCompounds) {
   for (std::string_view token : tokens) {
     FUZZ_CHECK(!token.empty() && fuzz::isValidUtf8(token));
     if (hasCompounds) continue;
-    FUZZ_CHECK(!hasWhiteSpace(token) && isLongEnough(token) && !essentialStopwords().contains(token));
+    FUZZ_CHECK(!hasWhiteSpace(token) && isLongEnough(token) &&
+               !essentialStopwords().contains(token));
   }
 }
 
@@ -104,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<std::string> tokens = tokensOf(DefaultTokenizer().Tokenize(text));
   FUZZ_CHECK(tokens == defaultTokensOnGeneralPaths(text));
-  for (const std::string& token : tokens) FUZZ_CHECK(fuzz::isValidUtf8(token) && !hasWhiteSpace(token));
+  for (const std::string& token : tokens)
+    FUZZ_CHECK(fuzz::isValidUtf8(token) && !hasWhiteSpace(token));
 
   static const SmartTokenizer english = NewEnglishSmartTokenizer();
   static const SmartTokenizer compounds("en", {"new york", "ab", "a b c", "the"});

@@ -5,22 +5,19 @@
 // stack is only 64 KiB.
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <stdlib.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "../scratch_folder.h"
 #include "quillrank.h"
 
 // Present only where the build links the leak checker.
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string taken(char* result) {
   std::string text = result == nullptr ? "(null)" : result;
@@ -47,21 +44,15 @@ void onSmallStack(const std::function<void()>& body) {
     (*static_cast<const std::function<void()>*>(argument))();
     return nullptr;
   };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&body)), 0);
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&body)),
+            0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
 }
 
 class ResourcesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quillrank-resources-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
+  quillrank::tests::ScratchFolder folder_;
 };
 
 TEST_F(ResourcesTest, AHostThatFreesEveryResultLeavesNothingBehind) {

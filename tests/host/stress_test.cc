@@ -5,7 +5,6 @@
 // result must be the one that the same calls give when run alone on one
 // thread. Run under ThreadSanitizer by the tsan preset.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <bit>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "../scratch_folder.h"
 #include "quillrank.h"
 
 namespace {
@@ -37,9 +37,9 @@ char* chars(const std::string& text) { return const_cast<char*>(text.c_str()); }
 // Words of a small vocabulary in varied case and punctuation, chosen by a
 // fixed generator so that every run adds the same documents.
 std::string generatedText(unsigned seed, int words) {
-  static const char* const kWords[] = {"Alpha", "beta", "GAMMA", "delta,", "epsilon.", "zeta!",
-                                       "eta's", "theta", "iota", "kappa", "the", "and",
-                                       "3.14", "don't", "r&d", "(lambda)", "mu/nu", "\u00C9cole"};
+  static const char* const kWords[] = {
+      "Alpha", "beta", "GAMMA", "delta,", "epsilon.", "zeta!", "eta's",    "theta", "iota",
+      "kappa", "the",  "and",   "3.14",   "don't",    "r&d",   "(lambda)", "mu/nu", "\u00C9cole"};
   std::string text;
   for (int w = 0; w < words; ++w) {
     seed = seed * 1103515245u + 12345u;
@@ -56,7 +56,8 @@ std::vector<std::string> hostCalls(int worker, long long tokenizer, const fs::pa
   long long index = NewBM25Index(kDocuments, 16);
   for (int d = 0; d < kDocuments; ++d) {
     std::string id = "w" + std::to_string(worker) + "d" + std::to_string(d);
-    results.push_back(std::to_string(AddDocument(index, chars(id), chars(generatedText(worker * 1000 + d, 12)))));
+    results.push_back(
+        std::to_string(AddDocument(index, chars(id), chars(generatedText(worker * 1000 + d, 12)))));
   }
   std::string query = generatedText(worker, 3);
   std::string queries = "[\"alpha beta\", \"" + query + "\", \"zeta theta\", \"kappa\", \"\"]";
@@ -100,23 +101,12 @@ void registerAndUse(int rounds, std::atomic<bool>& ok) {
   }
 }
 
-class StressTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quillrank-stress-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
-};
-
-TEST_F(StressTest, ThreadsAtOnceGetTheResultsOfOneThreadAlone) {
+TEST(Stress, ThreadsAtOnceGetTheResultsOfOneThreadAlone) {
+  quillrank::tests::ScratchFolder folder;
   long long tokenizer = CreateEnglishSmartTokenizer();
   std::vector<std::vector<std::string>> alone;
   for (int worker = 0; worker < kWorkers; ++worker) {
-    alone.push_back(hostCalls(worker, tokenizer, folder_ / "alone"));
+    alone.push_back(hostCalls(worker, tokenizer, folder / "alone"));
   }
 
   std::vector<std::vector<std::string>> together(kWorkers);
@@ -127,7 +117,8 @@ TEST_F(StressTest, ThreadsAtOnceGetTheResultsOfOneThreadAlone) {
   {
     std::vector<std::jthread> threads;
     for (int worker = 0; worker < kWorkers; ++worker) {
-      threads.emplace_back([&, worker] { together[worker] = hostCalls(worker, tokenizer, folder_ / "together"); });
+      threads.emplace_back(
+          [&, worker] { together[worker] = hostCalls(worker, tokenizer, folder / "together"); });
     }
     for (int t = 0; t < 2; ++t) threads.emplace_back([&] { registerAndUse(100, registrationsOk); });
     threads.emplace_back([&] {

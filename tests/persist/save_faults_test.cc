@@ -5,18 +5,17 @@
 // earlier text or the complete new one, and a save that returns leaves no
 // temporary file behind.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "../index/test_corpus.h"
+#include "../scratch_folder.h"
 #include "index/index.h"
 #include "persist/file_system.h"
 
@@ -38,13 +38,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // The fault: the call with this number (from 1) fails with `faultError`;
-// every call is counted, and no write writes more than `writeLimit` bytes,
+// every call is counted, and no write writes more than `kWriteLimit` bytes,
 // so that a file takes many writes and a fault can cut it anywhere. Plain
 // globals, since the calls are plain functions.
 int failAt = 0;
 int callCount = 0;
 int faultError = EIO;
-constexpr size_t writeLimit = 4096;
+constexpr size_t kWriteLimit = 4096;
 FileSystemCalls realCalls;
 
 bool failsNow() { return ++callCount == failAt; }
@@ -54,25 +54,36 @@ int fail() {
   return -1;
 }
 
+int failingOpen(const char* path, int flags, mode_t mode) {
+  return failsNow() ? fail() : realCalls.open(path, flags, mode);
+}
+ssize_t failingWrite(int descriptor, const void* bytes, size_t size) {
+  return failsNow() ? fail() : realCalls.write(descriptor, bytes, std::min(size, kWriteLimit));
+}
+int failingFchmod(int descriptor, mode_t mode) {
+  return failsNow() ? fail() : realCalls.fchmod(descriptor, mode);
+}
+int failingFsync(int descriptor) { return failsNow() ? fail() : realCalls.fsync(descriptor); }
+// A failed close has released the descriptor all the same.
+int failingClose(int descriptor) {
+  int result = realCalls.close(descriptor);
+  return failsNow() ? fail() : result;
+}
+int failingRename(const char* from, const char* to) {
+  return failsNow() ? fail() : realCalls.rename(from, to);
+}
+int failingMkdir(const char* path, mode_t mode) {
+  return failsNow() ? fail() : realCalls.mkdir(path, mode);
+}
+
 const FileSystemCalls kFailingCalls = {
-    .open = [](const char* path, int flags,
-               mode_t mode) { return failsNow() ? fail() : realCalls.open(path, flags, mode); },
-    .write = [](int descriptor, const void* bytes, size_t size) -> ssize_t {
-      return failsNow() ? fail() : realCalls.write(descriptor, bytes, std::min(size, writeLimit));
-    },
-    .fchmod = [](int descriptor,
-                 mode_t mode) { return failsNow() ? fail() : realCalls.fchmod(descriptor, mode); },
-    .fsync = [](int descriptor) { return failsNow() ? fail() : realCalls.fsync(descriptor); },
-    // A failed close has released the descriptor all the same.
-    .close =
-        [](int descriptor) {
-          int result = realCalls.close(descriptor);
-          return failsNow() ? fail() : result;
-        },
-    .rename = [](const char* from,
-                 const char* to) { return failsNow() ? fail() : realCalls.rename(from, to); },
-    .mkdir = [](const char* path,
-                mode_t mode) { return failsNow() ? fail() : realCalls.mkdir(path, mode); },
+    .open = failingOpen,
+    .write = failingWrite,
+    .fchmod = failingFchmod,
+    .fsync = failingFsync,
+    .close = failingClose,
+    .rename = failingRename,
+    .mkdir = failingMkdir,
 };
 
 // Makes call number `failingCall` of the saves in its scope fail.
@@ -117,16 +128,6 @@ std::unique_ptr<Index> generatedIndex(int documents, int wordsEach, unsigned see
 
 class SaveFaultsTest : public ::testing::Test {
  protected:
-  // In memory where the machine allows: every save syncs its files, and a
-  // rename is as atomic there as on a disk.
-  void SetUp() override {
-    std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    pattern += "/quillrank-faults-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   // What a save leaves in the folder: each file's text.
   std::map<std::string, std::string> saved(const std::vector<std::string>& files) const {
     std::map<std::string, std::string> texts;
@@ -136,8 +137,8 @@ class SaveFaultsTest : public ::testing::Test {
   // Every path under the folder, relative to it.
   std::set<std::string> entries() const {
     std::set<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
-      found.insert(fs::relative(entry.path(), folder_).string());
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.path())) {
+      found.insert(fs::relative(entry.path(), folder_.path()).string());
     }
     return found;
   }
@@ -148,7 +149,7 @@ class SaveFaultsTest : public ::testing::Test {
   int failEveryCall(Index* earlier, Index& next, const std::string& target,
                     const std::vector<std::string>& files, int error) {
     auto restoreEarlier = [&] {
-      for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+      for (const auto& entry : fs::directory_iterator(folder_.path())) fs::remove_all(entry.path());
       if (earlier != nullptr) {
         EXPECT_TRUE(earlier->Save(folder_ / target, true).ok());
       }
@@ -191,7 +192,9 @@ class SaveFaultsTest : public ::testing::Test {
     }
   }
 
-  fs::path folder_;
+  // In memory where the machine allows: every save syncs its files, and a
+  // rename is as atomic there as on a disk.
+  tests::ScratchFolder folder_{true};
 };
 
 // Each file is written in pieces, so a fault can cut it anywhere; an
@@ -210,9 +213,9 @@ TEST_F(SaveFaultsTest, KeepsEachFileOfAnIndexDirectoryWholeWhateverCallFails) {
   auto earlier = generatedIndex(30, 10, 3);
   auto next = generatedIndex(40, 10, 4);
   for (int error : {EIO, EINTR}) {
-    EXPECT_GT(failEveryCall(earlier.get(), *next, "dir", {"dir/index.json", "dir/documents.json"},
-                            error),
-              20);
+    EXPECT_GT(
+        failEveryCall(earlier.get(), *next, "dir", {"dir/index.json", "dir/documents.json"}, error),
+        20);
     // A new directory two levels deep: its folders are made first.
     EXPECT_GT(failEveryCall(nullptr, *next, "new/sub",
                             {"new/sub/index.json", "new/sub/documents.json"}, error),
@@ -223,20 +226,11 @@ TEST_F(SaveFaultsTest, KeepsEachFileOfAnIndexDirectoryWholeWhateverCallFails) {
 // Where a child process reports that a save has created its temporary file.
 int createdPipe[2];
 
-const FileSystemCalls kReportingCalls = {
-    .open =
-        [](const char* path, int flags, mode_t mode) {
-          int descriptor = realCalls.open(path, flags, mode);
-          if ((flags & O_CREAT) != 0) (void)!write(createdPipe[1], "c", 1);
-          return descriptor;
-        },
-    .write = ::write,
-    .fchmod = ::fchmod,
-    .fsync = ::fsync,
-    .close = ::close,
-    .rename = ::rename,
-    .mkdir = ::mkdir,
-};
+int reportingOpen(const char* path, int flags, mode_t mode) {
+  int descriptor = realCalls.open(path, flags, mode);
+  if ((flags & O_CREAT) != 0) (void)!write(createdPipe[1], "c", 1);
+  return descriptor;
+}
 
 // A child process saves two large indexes in turn, over and over, and is
 // killed at a random moment, half of the time while the save writes, syncs
@@ -246,9 +240,7 @@ const FileSystemCalls kReportingCalls = {
 TEST_F(SaveFaultsTest, KeepsAnIndexFileWholeWhenTheSavingProcessIsKilled) {
   auto first = generatedIndex(300, 30, 5);
   auto second = generatedIndex(300, 30, 6);
-  char pattern[] = "/tmp/quillrank-killed-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  fs::path folder = pattern;
+  tests::ScratchFolder folder;
   fs::path target = folder / "killed.json";
   ASSERT_TRUE(second->Save(target, true).ok());
   std::string secondText = contents(target);
@@ -272,7 +264,7 @@ TEST_F(SaveFaultsTest, KeepsAnIndexFileWholeWhenTheSavingProcessIsKilled) {
     if (child == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       realCalls = fileSystemCalls;
-      fileSystemCalls = kReportingCalls;
+      fileSystemCalls.open = reportingOpen;
       while (true) {
         (void)first->Save(target, true);
         (void)second->Save(target, true);
@@ -292,13 +284,12 @@ TEST_F(SaveFaultsTest, KeepsAnIndexFileWholeWhenTheSavingProcessIsKilled) {
     std::string text = contents(target);
     EXPECT_TRUE(text == firstText || text == secondText)
         << "torn after kill " << kill << ", seed " << seed;
-    for (const auto& entry : fs::directory_iterator(folder)) {
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
       if (entry.path() == target) continue;
       ++cutMidWrite;
       fs::remove(entry.path());
     }
   }
-  fs::remove_all(folder);
   std::cout << "[   INFO   ] " << firstText.size() << " bytes; " << kKills << " kills, "
             << cutMidWrite << " of them while a temporary file was being written\n";
 }
