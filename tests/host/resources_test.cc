@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -126,11 +127,12 @@ TEST_F(ResourcesTest, HandlesA100MegabyteTextOnASmallStack) {
     std::string hits = taken(Search(index, chars(text), 1));
     EXPECT_EQ(hits.rfind("[{\"DocID\":\"big\",\"Score\":", 0), 0u) << hits.substr(0, 100);
     // Per piece: the word lower-cased, "don't", "3.14", "tab" and "end".
-    std::string tokens = taken(TokenizeText(tokenizer, chars(text)));
+    char* tokens = TokenizeText(tokenizer, chars(text));
     std::string lowered = repeated("supercalifragilistic\u00E9xpialidocious", 20);
-    std::string first = "\"" + lowered + "\",\"don't\",\"3.14\",\"tab\",\"end\",";
-    EXPECT_EQ(tokens.size(), 1 + pieces * first.size());
-    EXPECT_EQ(tokens.rfind("[" + first, 0), 0u) << tokens.substr(0, 100);
+    std::string first = "[\"" + lowered + "\",\"don't\",\"3.14\",\"tab\",\"end\",";
+    EXPECT_EQ(std::strlen(tokens), pieces * (first.size() - 1) + 1);
+    EXPECT_EQ(std::strncmp(tokens, first.c_str(), first.size()), 0);
+    std::free(tokens);
   });
 }
 
