@@ -9,6 +9,7 @@ set -eu
 cd "$(dirname "$0")/.."
 hours=${1:-4}
 seconds=$(awk "BEGIN { printf \"%d\", $hours * 3600 }")
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 status=0
