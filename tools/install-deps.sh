@@ -6,6 +6,9 @@ packages="g++ cmake make libgtest-dev libbenchmark-dev libboost1.81-dev libicu-d
 # The 32-bit ARM build: Debian's cross toolchain, user-mode emulation to run
 # its tests, and GoogleTest's sources to build it for the target.
 packages="$packages g++-arm-linux-gnueabihf qemu-user googletest"
+# The fuzzers: clang with libFuzzer and the sanitizer runtimes, and the
+# symbolizer that names the lines of a crash.
+packages="$packages clang-14 libclang-rt-14-dev llvm-14"
 missing=""
 for package in $packages; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"

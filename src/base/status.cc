@@ -2,11 +2,6 @@
 
 namespace quillrank {
 
-const std::string& Status::text() const {
-  static const std::string kNone;
-  return text_ ? *text_ : kNone;
-}
-
 Status Status::wrap(std::string_view context) const {
   if (ok()) return *this;
   std::string wrapped(context);

@@ -19,7 +19,7 @@ class [[nodiscard]] Status {
 
   bool ok() const { return !text_.has_value(); }
   // The error text; empty for success.
-  const std::string& text() const;
+  std::string_view text() const { return text_ ? std::string_view(*text_) : std::string_view(); }
   // A wrapping error: "context: inner".
   Status wrap(std::string_view context) const;
 

@@ -15,7 +15,7 @@ size_t reservationFor(int32_t capacity) {
 
 }  // namespace
 
-const Status ErrCapacityExceeded = Status::failure("index capacity exceeded");
+Status ErrCapacityExceeded() { return Status::failure("index capacity exceeded"); }
 
 Index::Index(int32_t docCapacity, int32_t termCapacity, const BM25Params& params)
     : termCapacity(termCapacity), docCapacity(docCapacity), params(params) {
@@ -36,7 +36,7 @@ std::unique_ptr<Index> NewIndex(int32_t docCapacity, int32_t termCapacity) {
 Status Index::AddDocument(std::string_view docID, std::string_view content,
                           const Tokenizer& tokenizer) {
   // Refused before anything happens: the content is not even tokenized.
-  if (static_cast<int64_t>(docIndex.size()) >= docCapacity) return ErrCapacityExceeded;
+  if (static_cast<int64_t>(docIndex.size()) >= docCapacity) return ErrCapacityExceeded();
 
   TokenList tokens = tokenizer.Tokenize(content);
   tokenScratch.clear();

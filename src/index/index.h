@@ -50,8 +50,10 @@ struct TermStats {
   int64_t totalFreq = 0;
 };
 
-// The one error adding a document returns: "index capacity exceeded".
-extern const Status ErrCapacityExceeded;
+// The one error adding a document returns: "index capacity exceeded". Made
+// anew on each use: the library keeps no object that would be torn down when
+// the process exits.
+Status ErrCapacityExceeded();
 
 class Index {
  public:

@@ -13,6 +13,18 @@
 #include <vector>
 
 namespace quillrank {
+
+FileSystemCalls fileSystemCalls = {
+    // open() takes its mode as a variadic argument.
+    .open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    .write = ::write,
+    .fchmod = ::fchmod,
+    .fsync = ::fsync,
+    .close = ::close,
+    .rename = ::rename,
+    .mkdir = ::mkdir,
+};
+
 namespace {
 
 Status systemFailure(std::string_view operation, const std::string& path, int error) {
@@ -44,7 +56,7 @@ std::string resolvedTarget(const std::string& path) {
 
 Status writeAll(int descriptor, std::string_view content, const std::string& path) {
   while (!content.empty()) {
-    ssize_t written = ::write(descriptor, content.data(), content.size());
+    ssize_t written = fileSystemCalls.write(descriptor, content.data(), content.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return systemFailure("write", path, errno);
@@ -63,7 +75,8 @@ int createTemporary(const std::string& target, std::string& temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = folder + "." + name + "." + std::to_string(getpid()) + "." +
                 std::to_string(counter.fetch_add(1)) + ".tmp";
-    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int descriptor =
+        fileSystemCalls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
   errno = EEXIST;
@@ -71,13 +84,15 @@ int createTemporary(const std::string& target, std::string& temporary) {
 }
 
 Status syncFolder(const std::string& folder) {
-  int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int descriptor = fileSystemCalls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (descriptor < 0) return systemFailure("open", folder, errno);
   // Some file systems cannot sync a folder at all; that is no failure.
-  int result = ::fsync(descriptor);
+  int result = fileSystemCalls.fsync(descriptor);
   int error = errno;
-  ::close(descriptor);
-  if (result != 0 && error != EINVAL && error != ENOTSUP) return systemFailure("sync", folder, error);
+  fileSystemCalls.close(descriptor);
+  if (result != 0 && error != EINVAL && error != ENOTSUP) {
+    return systemFailure("sync", folder, error);
+  }
   return Status::success();
 }
 
@@ -97,7 +112,7 @@ Status createDirectories(const std::string& path) {
     Status parent = createDirectories(path.substr(0, slash));
     if (!parent.ok()) return parent;
   }
-  if (::mkdir(path.c_str(), 0755) != 0) {
+  if (fileSystemCalls.mkdir(path.c_str(), 0755) != 0) {
     int error = errno;
     // Made meanwhile by someone else: fine when it is a directory.
     if (error == EEXIST && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -117,12 +132,17 @@ Status writeFileAtomically(const std::string& path, std::string_view content) {
   bool keepMode = stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
 
   Status status = writeAll(descriptor, content, path);
-  if (status.ok() && keepMode && ::fchmod(descriptor, existing.st_mode & 07777) != 0) {
+  if (status.ok() && keepMode &&
+      fileSystemCalls.fchmod(descriptor, existing.st_mode & 07777) != 0) {
     status = systemFailure("chmod", path, errno);
   }
-  if (status.ok() && ::fsync(descriptor) != 0) status = systemFailure("sync", path, errno);
-  if (::close(descriptor) != 0 && status.ok()) status = systemFailure("close", path, errno);
-  if (status.ok() && ::rename(temporary.c_str(), target.c_str()) != 0) {
+  if (status.ok() && fileSystemCalls.fsync(descriptor) != 0) {
+    status = systemFailure("sync", path, errno);
+  }
+  if (fileSystemCalls.close(descriptor) != 0 && status.ok()) {
+    status = systemFailure("close", path, errno);
+  }
+  if (status.ok() && fileSystemCalls.rename(temporary.c_str(), target.c_str()) != 0) {
     status = systemFailure("rename", path, errno);
   }
   if (!status.ok()) {

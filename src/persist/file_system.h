@@ -3,12 +3,29 @@
 // denied").
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
 #include "base/status.h"
 
 namespace quillrank {
+
+// The system calls through which saving changes files. They are the real
+// ones; a test may point one elsewhere to make a chosen call fail, while no
+// save runs.
+struct FileSystemCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*write)(int descriptor, const void* bytes, size_t size);
+  int (*fchmod)(int descriptor, mode_t mode);
+  int (*fsync)(int descriptor);
+  int (*close)(int descriptor);
+  int (*rename)(const char* from, const char* to);
+  int (*mkdir)(const char* path, mode_t mode);
+};
+
+extern FileSystemCalls fileSystemCalls;
 
 // Creates `path` and its missing parents, each with mode 0755 reduced by the
 // umask. An existing directory is fine; an existing non-directory or the

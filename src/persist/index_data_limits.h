@@ -10,8 +10,9 @@ namespace quillrank {
 // Refuses a record with a null term or document; with a term whose DocIDs
 // and TermCounts differ in length or whose DocIDs name no document; with a
 // document whose Terms and TermFreqs differ in length, or whose positive
-// TermFreqs add up to more than its TotalTerms (a rebuilt document text
-// would otherwise be as long as the counts claim).
+// TermFreqs add up to more than its TotalTerms; and a record whose rebuilt
+// document texts would together pass 2^31 - 1 bytes (a rebuilt text is as
+// long as the counts claim).
 Status checkIndexDataLimits(const IndexData& data);
 
 }  // namespace quillrank

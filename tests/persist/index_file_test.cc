@@ -265,6 +265,11 @@ TEST_F(IndexFileTest, RefusesRecordsBeyondTheLimitsAndChangesNothing) {
       "{\"term_index\": [{\"DocIDs\": [-1], \"TermCounts\": [1]}], \"doc_index\": [{}]}",
       "{\"doc_index\": [{\"Terms\": [\"a\"], \"TermFreqs\": null}]}",
       "{\"doc_index\": [{\"TotalTerms\": 2, \"Terms\": [\"a\", \"b\"], \"TermFreqs\": [2, 1]}]}",
+      // Rebuilt texts of 2^31 * 9 bytes, and of twice 1.2e9 bytes.
+      "{\"doc_index\": [{\"TotalTerms\": 2147483647, \"Terms\": [\"abcdefgh\"], "
+      "\"TermFreqs\": [2147483647]}]}",
+      "{\"doc_index\": [{\"TotalTerms\": 300000000, \"Terms\": [\"abc\"], \"TermFreqs\": [300000000]},"
+      "{\"TotalTerms\": 300000000, \"Terms\": [\"abc\"], \"TermFreqs\": [300000000]}]}",
   };
   auto index = exampleIndex();
   std::string before = snapshot(*index, path("before.json"));
@@ -304,6 +309,21 @@ TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
   auto reloaded = NewIndex(10, 0);
   ASSERT_TRUE(reloaded->Load(path("saved.json"), true).ok());
   EXPECT_EQ(snapshot(*reloaded, path("again.json")), saved);
+}
+
+// A save with documents writes each term as often as its count says: the
+// rebuilt texts may take up to 2^31 - 1 bytes together, not one more.
+TEST_F(IndexFileTest, BoundsTheDocumentTextsThatCountsClaim) {
+  auto record = [](int64_t count) {
+    return "{\"doc_index\": [{\"TotalTerms\": 2147483647, \"Terms\": [\"a\"], \"TermFreqs\": [" +
+           std::to_string(count) + "]}]}";
+  };
+  auto index = NewIndex(10, 10);
+  // Two bytes per occurrence: the term and a space.
+  write("largest.json", record(1073741823));
+  EXPECT_TRUE(index->Load(path("largest.json"), false).ok());
+  write("beyond.json", record(1073741824));
+  EXPECT_FALSE(index->Load(path("beyond.json"), false).ok());
 }
 
 }  // namespace

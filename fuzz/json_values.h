@@ -1,0 +1,63 @@
+// Walks over values of the library's JSON kinds, driven by their C++ types
+// as persist/json_record.h spells them: equality to the last bit of every
+// double, and a visit of every text.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "persist/json_record.h"
+#include "persist/json_write.h"
+
+namespace fuzz {
+
+using quillrank::json_write_internal::kIsOptional;
+using quillrank::json_write_internal::kIsVector;
+
+// Equal in every field, absent where the other is absent, and every double
+// with the same bits (so -0 differs from 0).
+template <class T>
+bool sameValue(const T& left, const T& right) {
+  if constexpr (std::is_same_v<T, double>) {
+    return std::bit_cast<uint64_t>(left) == std::bit_cast<uint64_t>(right);
+  } else if constexpr (kIsOptional<T>) {
+    return left.has_value() == right.has_value() && (!left || sameValue(*left, *right));
+  } else if constexpr (kIsVector<T>) {
+    if (left.size() != right.size()) return false;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      if (!sameValue(left[i], right[i])) return false;
+    }
+    return true;
+  } else if constexpr (quillrank::IsJsonRecord<T>) {
+    return std::apply(
+        [&](const auto&... field) {
+          return (sameValue(left.*(field.member), right.*(field.member)) && ...);
+        },
+        quillrank::JsonRecord<T>::fields);
+  } else {
+    return left == right;
+  }
+}
+
+// Calls visit(text) for every text in `value`, which may be const.
+template <class T, class Visit>
+void forEachText(T& value, Visit&& visit) {
+  using Plain = std::remove_const_t<T>;
+  if constexpr (std::is_same_v<Plain, std::string>) {
+    visit(value);
+  } else if constexpr (kIsOptional<Plain>) {
+    if (value) forEachText(*value, visit);
+  } else if constexpr (kIsVector<Plain>) {
+    for (auto& element : value) forEachText(element, visit);
+  } else if constexpr (quillrank::IsJsonRecord<Plain>) {
+    std::apply([&](const auto&... field) { (forEachText(value.*(field.member), visit), ...); },
+               quillrank::JsonRecord<Plain>::fields);
+  }
+}
+
+}  // namespace fuzz
