@@ -219,7 +219,7 @@ void BM_ReadSavedIndex(benchmark::State& state) {
   for (auto _ : state) {
     auto data = std::make_unique<IndexData>();
     Status status = readJson(text, *data);
-    if (!status.ok()) state.SkipWithError(status.text().c_str());
+    if (!status.ok()) state.SkipWithError(std::string(status.text()).c_str());
     benchmark::DoNotOptimize(*data);
     // Freeing the tables is not part of reading them.
     state.PauseTiming();
