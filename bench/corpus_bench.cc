@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "quillrank.h"
+#include "resident_memory.h"
 
 namespace {
 
@@ -46,17 +47,6 @@ std::string readWhole(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// Resident memory of this process in bytes, from /proc/self/statm.
-double residentBytes() {
-  FILE* file = std::fopen("/proc/self/statm", "r");
-  long pages = 0, resident = 0;
-  if (file != nullptr) {
-    if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(file);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
 struct Document {
@@ -263,7 +253,7 @@ int main(int argc, char** argv) {
 
   // Building: the index, every document, and the first search that refreshes
   // the statistics.
-  double residentBefore = residentBytes();
+  double residentBefore = quillrank::bench::residentBytes();
   auto start = Clock::now();
   long long index = NewBM25Index(static_cast<int>(documents.size()), 0);
   for (Document& document : documents) {
@@ -272,7 +262,7 @@ int main(int argc, char** argv) {
   double addSeconds = secondsSince(start);
   std::free(Search(index, queries.at(0).data(), 10));
   double buildSeconds = secondsSince(start);
-  double indexBytes = residentBytes() - residentBefore;
+  double indexBytes = quillrank::bench::residentBytes() - residentBefore;
   if (options.buildOnly) {
     std::printf("{\"docs\":%zu,\"build_s\":%.3f,\"index_mb\":%.1f}\n", documents.size(),
                 buildSeconds, indexBytes / 1e6);

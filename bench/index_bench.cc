@@ -16,6 +16,7 @@
 #include "index/index.h"
 #include "persist/json_records.h"
 #include "persist/json_write.h"
+#include "resident_memory.h"
 #include "synthetic_corpus.h"
 #include "tokenize/default_tokenizer.h"
 #include "tokenize/smart_tokenizer.h"
@@ -27,17 +28,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Resident memory of this process in bytes, from /proc/self/statm.
-double residentBytes() {
-  FILE* file = std::fopen("/proc/self/statm", "r");
-  long pages = 0, resident = 0;
-  if (file != nullptr) {
-    if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(file);
-  }
-  return static_cast<double>(resident) * 4096.0;
 }
 
 }  // namespace
@@ -53,7 +43,7 @@ int main(int argc, char** argv) {
   for (int d = 0; d < documents; ++d) texts.push_back(corpus.nextDocument());
 
   DefaultTokenizer tokenizer;
-  double before = residentBytes();
+  double before = bench::residentBytes();
   auto start = Clock::now();
   auto index = NewIndex(documents, 0);
   for (int d = 0; d < documents; ++d) {
@@ -63,7 +53,7 @@ int main(int argc, char** argv) {
   start = Clock::now();
   index->computeStatistics();
   double refreshSeconds = secondsSince(start);
-  double indexBytes = residentBytes() - before;
+  double indexBytes = bench::residentBytes() - before;
   double tokens = index->averageDocumentLength() * documents;
 
   std::printf("documents %d, tokens %.0f, terms %zu\n", documents, tokens, index->terms().size());
