@@ -1,26 +1,11 @@
 // Single-query search: BM25 scores of every posting of every known query
 // token summed per document, then the best `limit` chosen with a min-heap or
 // all of them sorted.
-#include <algorithm>
-#include <cmath>
-
 #include "index/index.h"
+#include "index/score_order.h"
 #include "index/search_result_heap.h"
 
 namespace quillrank {
-namespace {
-
-// Descending by score. NaN scores compare neither way, which no comparison
-// sort tolerates, so they are set apart at the end first.
-void sortByScore(std::vector<ScoredDocument>& ranked) {
-  auto numbers = std::partition(ranked.begin(), ranked.end(),
-                                [](const ScoredDocument& d) { return !std::isnan(d.Score); });
-  std::sort(ranked.begin(), numbers, [](const ScoredDocument& a, const ScoredDocument& b) {
-    return a.Score > b.Score;
-  });
-}
-
-}  // namespace
 
 std::vector<SearchResult> Index::Search(std::string_view query, const Tokenizer& tokenizer,
                                         int32_t limit) {
@@ -92,7 +77,7 @@ std::vector<std::string_view> Index::docIdTexts(std::span<const ScoredDocument> 
   // one after another: the reads of later documents are started ahead, a
   // stage at a time, so that their waits overlap. The caller reads the bytes
   // themselves ahead of use in the same way (prefetchText).
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 32;
   const size_t count = ranked.size();
   std::vector<uint32_t> textIds(count);
   std::vector<std::string_view> texts(count);
