@@ -140,7 +140,7 @@ class Index {
   // Starts reading the bytes of the text a few places after `i`, for a loop
   // that uses the texts in order.
   static void prefetchText(std::span<const std::string_view> texts, size_t i) {
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 32;
     if (i + kAhead < texts.size()) __builtin_prefetch(texts[i + kAhead].data());
   }
   // termMap: the term position of a term, or -1.
