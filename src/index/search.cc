@@ -61,36 +61,12 @@ std::vector<ScoredDocument> Index::selectTopK(const ScoreMap& docScores, int32_t
 }
 
 std::vector<SearchResult> Index::resultsOf(std::span<const ScoredDocument> ranked) const {
-  std::vector<std::string_view> ids = docIdTexts(ranked);
   std::vector<SearchResult> results;
   results.reserve(ranked.size());
-  for (size_t i = 0; i < ranked.size(); ++i) {
-    prefetchText(ids, i);
-    results.push_back({std::string(ids[i]), ranked[i].Score});
-  }
+  visitDocIdTexts(ranked, [&](std::string_view id) {
+    results.push_back({std::string(id), ranked[results.size()].Score});
+  });
   return results;
-}
-
-std::vector<std::string_view> Index::docIdTexts(std::span<const ScoredDocument> ranked) const {
-  // Each text is found by two dependent reads at scattered places (the
-  // document's row, then the text's bounds), which a long list would wait for
-  // one after another: the reads of later documents are started ahead, a
-  // stage at a time, so that their waits overlap. The caller reads the bytes
-  // themselves ahead of use in the same way (prefetchText).
-  constexpr size_t kAhead = 32;
-  const size_t count = ranked.size();
-  std::vector<uint32_t> textIds(count);
-  std::vector<std::string_view> texts(count);
-  for (size_t i = 0; i < count + 2 * kAhead; ++i) {
-    if (i < count) docIndex.prefetchRow(ranked[i].position);
-    if (i >= kAhead && i - kAhead < count) {
-      size_t j = i - kAhead;
-      textIds[j] = docIndex.docID(ranked[j].position);
-      docIds.prefetchBounds(textIds[j]);
-    }
-    if (i >= 2 * kAhead) texts[i - 2 * kAhead] = docIds.text(textIds[i - 2 * kAhead]);
-  }
-  return texts;
 }
 
 }  // namespace quillrank

@@ -35,24 +35,21 @@ void writeHitMembers(JsonWriter& writer, std::string_view id, double score) {
 
 void writeRankedHits(JsonWriter& writer, const Index& index,
                      std::span<const ScoredDocument> ranked) {
-  std::vector<std::string_view> ids = index.docIdTexts(ranked);
-  // The members' fixed bytes, a score's usual 18 digits, and the id.
-  constexpr size_t kHitBytes = 48;
-  size_t idBytes = 0;
-  for (std::string_view id : ids) idBytes += id.size();
-  writer.reserve(2 + kHitBytes * ranked.size() + idBytes);
+  // The members' fixed bytes, a score's usual 18 digits and a path-like id
+  // of some 40 bytes; a list of longer ids makes the writer grow.
+  constexpr size_t kHitBytes = 80;
+  writer.reserve(2 + kHitBytes * ranked.size());
   writer.beginArray();
   // Every hit has the same shape: its text is made in one piece, the same
   // bytes as writeHitMembers writes.
   NumberFormatter numbers;
-  for (size_t i = 0; i < ranked.size(); ++i) {
-    Index::prefetchText(ids, i);
-    const std::string_view id = ids[i];
-    const double score = ranked[i].Score;
+  size_t i = 0;
+  index.visitDocIdTexts(ranked, [&](std::string_view id) {
+    const double score = ranked[i++].Score;
     if (id.size() > kLongId || !std::isfinite(score)) {
       // A NaN or infinite score has no text: the writer then fails.
       writeHitMembers(writer, id, score);
-      continue;
+      return;
     }
     constexpr size_t kFixedBytes = kBeforeId.size() + kBeforeScore.size() + 1;
     writer.value(kFixedBytes + escapedRoom(id.size()) + kMaxNumberTextLength, [&](char* out) {
@@ -63,7 +60,7 @@ void writeRankedHits(JsonWriter& writer, const Index& index,
       *out++ = '}';
       return out;
     });
-  }
+  });
   writer.endArray();
 }
 
