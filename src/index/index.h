@@ -156,6 +156,11 @@ class Index {
   // Caches every document's length term; call after computeStatistics() and
   // before searches read the index from several threads.
   void prepareScoring();
+  // Starts reading what scoring a posting of the document at `docPos` reads.
+  void prefetchScoring(const ScoreMap& docScores, int32_t docPos) const {
+    if (lengthTermsCurrent) __builtin_prefetch(&lengthTerms[docPos]);
+    docScores.prefetch(docPos);
+  }
   void mapDocument(uint32_t docID, int32_t position);
   void recordTokens(size_t position, std::span<const uint32_t> tokens);
   void post(int32_t position, std::span<const uint32_t> terms, std::span<const int32_t> counts);
