@@ -35,19 +35,23 @@ void moveMedianToFirst(ScoredDocument* result, ScoredDocument* a, ScoredDocument
   }
 }
 
-// A bit per entry of `chunk` (at most 64 entries) for which `stops` holds.
-// Built from the last entry down, two halves at a time, so the bits do not
-// wait on one another.
+// A bit per entry of `chunk` (its first `count`, at most 64) for which
+// `stops` holds. Where 64 entries of the list follow `chunk` (the list ends
+// at `end`), all of them are tested, the extra bits cleared after: a fixed
+// count of tests, built from the last entry down two halves at a time, so
+// that the bits do not wait on one another.
 template <class Stops>
-uint64_t stopMask(const ScoredDocument* chunk, std::size_t count, Stops stops) {
+uint64_t stopMask(const ScoredDocument* chunk, std::size_t count, const ScoredDocument* end,
+                  Stops stops) {
   uint64_t mask = 0;
-  if (count == 64) {
+  if (end - chunk >= 64) {
     uint64_t high = 0;
     for (int i = 31; i >= 0; --i) {
       mask = 2 * mask + static_cast<uint64_t>(stops(chunk[i].Score));
       high = 2 * high + static_cast<uint64_t>(stops(chunk[32 + i].Score));
     }
-    return (high << 32) | mask;
+    mask |= high << 32;
+    return count == 64 ? mask : mask & ((uint64_t{1} << count) - 1);
   }
   for (std::size_t i = count; i-- > 0;) mask = 2 * mask + static_cast<uint64_t>(stops(chunk[i].Score));
   return mask;
@@ -61,16 +65,17 @@ uint64_t stopMask(const ScoredDocument* chunk, std::size_t count, Stops stops) {
 // place of the other's last swap at the latest. The entries between those
 // places are never moved, so the stops are found 64 entries at a time, from
 // bit masks of the comparisons, without a branch per entry.
-ScoredDocument* partitionAfterPivot(ScoredDocument* first, ScoredDocument* last) {
+ScoredDocument* partitionAfterPivot(ScoredDocument* first, ScoredDocument* last,
+                                    const ScoredDocument* end) {
   ScoredDocument* entries = first + 1;
   const double pivot = first->Score;
   const std::size_t size = static_cast<std::size_t>(last - entries);
   auto leftStops = [&](std::size_t word) {
-    return stopMask(entries + 64 * word, std::min<std::size_t>(64, size - 64 * word),
+    return stopMask(entries + 64 * word, std::min<std::size_t>(64, size - 64 * word), end,
                     [pivot](double score) { return !(score > pivot); });
   };
   auto rightStops = [&](std::size_t word) {
-    return stopMask(entries + 64 * word, std::min<std::size_t>(64, size - 64 * word),
+    return stopMask(entries + 64 * word, std::min<std::size_t>(64, size - 64 * word), end,
                     [pivot](double score) { return !(pivot > score); });
   };
   // Entries at rightEnd and above are settled by the scan from the right.
@@ -100,7 +105,10 @@ ScoredDocument* partitionAfterPivot(ScoredDocument* first, ScoredDocument* last)
   }
 }
 
-void introsortLoop(ScoredDocument* first, ScoredDocument* last, int depthLimit) {
+// Sorts [first, last) but for the runs left to the insertion sort; the list
+// ends at `end`.
+void introsortLoop(ScoredDocument* first, ScoredDocument* last, int depthLimit,
+                   const ScoredDocument* end) {
   while (last - first > kShortRun) {
     if (depthLimit == 0) {
       std::partial_sort(first, last, last, before);
@@ -108,8 +116,8 @@ void introsortLoop(ScoredDocument* first, ScoredDocument* last, int depthLimit) 
     }
     --depthLimit;
     moveMedianToFirst(first, first + 1, first + (last - first) / 2, last - 1);
-    ScoredDocument* cut = partitionAfterPivot(first, last);
-    introsortLoop(cut, last, depthLimit);
+    ScoredDocument* cut = partitionAfterPivot(first, last, end);
+    introsortLoop(cut, last, depthLimit, end);
     last = cut;
   }
 }
@@ -136,7 +144,7 @@ void sortByScore(std::span<ScoredDocument> ranked) {
   });
   const std::size_t size = static_cast<std::size_t>(numbers - first);
   if (size < 2) return;
-  introsortLoop(first, numbers, 2 * (std::bit_width(size) - 1));
+  introsortLoop(first, numbers, 2 * (std::bit_width(size) - 1), numbers);
   insertionSort(first, numbers);
 }
 
