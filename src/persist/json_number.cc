@@ -75,7 +75,9 @@ char* NumberFormatter::format(char* out, double x) {
     lastBits_ = bits;
     lastLength_ = static_cast<std::size_t>(formatNumber(last_, x) - last_);
   }
-  std::memcpy(out, last_, lastLength_);
+  // The whole room, a copy of fixed length: what follows the text is room
+  // still.
+  std::memcpy(out, last_, kMaxNumberTextLength);
   return out + lastLength_;
 }
 

@@ -24,12 +24,13 @@ char* formatNumber(char* out, double x);
 // than formatting the number again.
 class NumberFormatter {
  public:
+  // As formatNumber; bytes after the text, within the room, may change too.
   char* format(char* out, double x);
 
  private:
   uint64_t lastBits_ = 0;
   std::size_t lastLength_ = 0;  // 0: nothing formatted yet
-  char last_[kMaxNumberTextLength];
+  char last_[kMaxNumberTextLength] = {};
 };
 
 }  // namespace quillrank
