@@ -134,15 +134,10 @@ class Index {
   std::string_view docIdText(size_t position) const {
     return docIds.text(docIndex.docID(position));
   }
-  // The id texts of the documents of `ranked`, in its order; valid until the
-  // index changes.
-  std::vector<std::string_view> docIdTexts(std::span<const ScoredDocument> ranked) const;
-  // Starts reading the bytes of the text a few places after `i`, for a loop
-  // that uses the texts in order.
-  static void prefetchText(std::span<const std::string_view> texts, size_t i) {
-    constexpr size_t kAhead = 8;
-    if (i + kAhead < texts.size()) __builtin_prefetch(texts[i + kAhead].data());
-  }
+  // Calls visit(text) with the id text of each document of `ranked`, in its
+  // order.
+  template <class Visit>
+  void visitDocIdTexts(std::span<const ScoredDocument> ranked, Visit visit) const;
   // termMap: the term position of a term, or -1.
   int32_t termPosition(std::string_view term) const;
   // docMap: the position of the latest document with this id, or -1.
@@ -161,6 +156,11 @@ class Index {
   // Caches every document's length term; call after computeStatistics() and
   // before searches read the index from several threads.
   void prepareScoring();
+  // Starts reading what scoring a posting of the document at `docPos` reads.
+  void prefetchScoring(const ScoreMap& docScores, int32_t docPos) const {
+    if (lengthTermsCurrent) __builtin_prefetch(&lengthTerms[docPos]);
+    docScores.prefetch(docPos);
+  }
   void mapDocument(uint32_t docID, int32_t position);
   void recordTokens(size_t position, std::span<const uint32_t> tokens);
   void post(int32_t position, std::span<const uint32_t> terms, std::span<const int32_t> counts);
@@ -220,6 +220,38 @@ inline double Index::calculateBM25Score(int32_t termFreq, int32_t docPos, double
   double numerator = frequency * (params.K1 + 1.0);
   double denominator = frequency + lengthTerm;
   return (idf * numerator) / denominator;
+}
+
+template <class Visit>
+void Index::visitDocIdTexts(std::span<const ScoredDocument> ranked, Visit visit) const {
+  // Each text is found by three dependent reads at scattered places (the
+  // document's row, the text's bounds, its bytes), which a long list would
+  // wait for one after another. They are started ahead in stages, kAhead
+  // documents apart, so that their waits overlap each other and the work
+  // on the texts before them.
+  constexpr size_t kAhead = 16;
+  constexpr size_t kRing = 4 * kAhead;  // a power of two; holds what is between stages
+  uint32_t textIds[kRing];
+  std::string_view texts[kRing];
+  const size_t count = ranked.size();
+  for (size_t i = 0; i < count + 3 * kAhead; ++i) {
+    if (i < count) docIndex.prefetchRow(ranked[i].position);
+    if (i >= kAhead && i - kAhead < count) {
+      size_t j = i - kAhead;
+      textIds[j % kRing] = docIndex.docID(ranked[j].position);
+      docIds.prefetchBounds(textIds[j % kRing]);
+    }
+    if (i >= 2 * kAhead && i - 2 * kAhead < count) {
+      size_t j = i - 2 * kAhead;
+      std::string_view text = docIds.text(textIds[j % kRing]);
+      texts[j % kRing] = text;
+      if (!text.empty()) {
+        __builtin_prefetch(text.data());
+        __builtin_prefetch(text.data() + text.size() - 1);
+      }
+    }
+    if (i >= 3 * kAhead) visit(texts[(i - 3 * kAhead) % kRing]);
+  }
 }
 
 std::unique_ptr<Index> NewIndexWithParams(int32_t docCapacity, int32_t termCapacity,

@@ -1,26 +1,11 @@
 // Single-query search: BM25 scores of every posting of every known query
 // token summed per document, then the best `limit` chosen with a min-heap or
 // all of them sorted.
-#include <algorithm>
-#include <cmath>
-
 #include "index/index.h"
+#include "index/score_order.h"
 #include "index/search_result_heap.h"
 
 namespace quillrank {
-namespace {
-
-// Descending by score. NaN scores compare neither way, which no comparison
-// sort tolerates, so they are set apart at the end first.
-void sortByScore(std::vector<ScoredDocument>& ranked) {
-  auto numbers = std::partition(ranked.begin(), ranked.end(),
-                                [](const ScoredDocument& d) { return !std::isnan(d.Score); });
-  std::sort(ranked.begin(), numbers, [](const ScoredDocument& a, const ScoredDocument& b) {
-    return a.Score > b.Score;
-  });
-}
-
-}  // namespace
 
 std::vector<SearchResult> Index::Search(std::string_view query, const Tokenizer& tokenizer,
                                         int32_t limit) {
@@ -42,7 +27,11 @@ std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer&
     if (position < 0) continue;
     const double idf = termIndex[position].IDF;
     const PostingList list = postingList(position);
+    // The postings' documents lie far apart: the scoring reads of later
+    // ones are started ahead, so that their waits overlap.
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < list.size; ++i) {
+      if (i + kAhead < list.size) prefetchScoring(*docScores, list.docIDs[i + kAhead]);
       int32_t docPos = list.docIDs[i];
       docScores->add(docPos, calculateBM25Score(list.count(i), docPos, idf));
     }
@@ -76,36 +65,12 @@ std::vector<ScoredDocument> Index::selectTopK(const ScoreMap& docScores, int32_t
 }
 
 std::vector<SearchResult> Index::resultsOf(std::span<const ScoredDocument> ranked) const {
-  std::vector<std::string_view> ids = docIdTexts(ranked);
   std::vector<SearchResult> results;
   results.reserve(ranked.size());
-  for (size_t i = 0; i < ranked.size(); ++i) {
-    prefetchText(ids, i);
-    results.push_back({std::string(ids[i]), ranked[i].Score});
-  }
+  visitDocIdTexts(ranked, [&](std::string_view id) {
+    results.push_back({std::string(id), ranked[results.size()].Score});
+  });
   return results;
-}
-
-std::vector<std::string_view> Index::docIdTexts(std::span<const ScoredDocument> ranked) const {
-  // Each text is found by two dependent reads at scattered places (the
-  // document's row, then the text's bounds), which a long list would wait for
-  // one after another: the reads of later documents are started ahead, a
-  // stage at a time, so that their waits overlap. The caller reads the bytes
-  // themselves ahead of use in the same way (prefetchText).
-  constexpr size_t kAhead = 8;
-  const size_t count = ranked.size();
-  std::vector<uint32_t> textIds(count);
-  std::vector<std::string_view> texts(count);
-  for (size_t i = 0; i < count + 2 * kAhead; ++i) {
-    if (i < count) docIndex.prefetchRow(ranked[i].position);
-    if (i >= kAhead && i - kAhead < count) {
-      size_t j = i - kAhead;
-      textIds[j] = docIndex.docID(ranked[j].position);
-      docIds.prefetchBounds(textIds[j]);
-    }
-    if (i >= 2 * kAhead) texts[i - 2 * kAhead] = docIds.text(textIds[i - 2 * kAhead]);
-  }
-  return texts;
 }
 
 }  // namespace quillrank

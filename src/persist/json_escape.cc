@@ -60,27 +60,19 @@ uint64_t loadTail(const unsigned char* begin, const unsigned char* at, std::size
   return word;
 }
 
-// How many bytes from `at` on are copied as they are, up to `stop` or the
-// first byte that the string rule changes, found eight bytes at a time (the
-// last few read as one word padded with zero bytes). The text begins at
-// `begin`.
-std::size_t plainBytes(const unsigned char* begin, const unsigned char* at,
-                       const unsigned char* stop) {
+// The high bit of each byte of `word` that the string rule changes, exact
+// for the first such byte (a borrow may mark some after it). The quotation
+// mark and "&" differ only in bit 2, "<" and ">" only in bit 1, so one test
+// finds either of a pair.
+uint64_t specialBytes(uint64_t word) {
   using namespace json_bytes::swar;
-  const unsigned char* start = at;
-  while (at < stop) {
-    std::size_t remaining = static_cast<std::size_t>(stop - at);
-    // Past the end: zero bytes, which count as special.
-    uint64_t word = remaining >= 8 ? load(at) : loadTail(begin, at, remaining);
-    uint64_t special = bytesBelow(word, 0x20) | (word & kHighBits);
-    for (unsigned char byte : {'"', '\\', '<', '>', '&'}) {
-      special |= bytesBelow(word ^ (kOnes * byte), 1);
-    }
-    std::size_t plain = static_cast<std::size_t>(bytesBefore(special));
-    if (plain < 8) return static_cast<std::size_t>(at - start) + std::min(plain, remaining);
-    at += 8;
-  }
-  return static_cast<std::size_t>(at - start);
+  auto zeroBytes = [](uint64_t bytes) { return (bytes - kOnes) & ~bytes; };
+  // Control bytes and bytes from 0x80 on.
+  uint64_t special = (word - kOnes * 0x20) | word;
+  special |= zeroBytes((word ^ (kOnes * '"')) & (kOnes * 0xFB));
+  special |= zeroBytes((word ^ (kOnes * '<')) & (kOnes * 0xFD));
+  special |= zeroBytes(word ^ (kOnes * '\\'));
+  return special & kHighBits;
 }
 
 }  // namespace
@@ -91,10 +83,17 @@ EscapedPiece escapeJsonText(char* out, std::string_view text, std::size_t limit)
   const auto* stop = begin + std::min(limit, text.size());
   const auto* at = begin;
   while (at < stop) {
-    std::size_t plain = plainBytes(begin, at, stop);
-    std::memcpy(out, at, plain);
+    // Eight bytes at a time (the last few read as one word padded with zero
+    // bytes, which count as special): the word is stored whole, and the
+    // writing goes on after its plain bytes. The room for six bytes per byte
+    // consumed always holds the eight.
+    std::size_t remaining = static_cast<std::size_t>(stop - at);
+    uint64_t word = remaining >= 8 ? json_bytes::swar::load(at) : loadTail(begin, at, remaining);
+    std::memcpy(out, &word, sizeof word);
+    std::size_t plain = std::min<std::size_t>(json_bytes::swar::bytesBefore(specialBytes(word)), remaining);
     out += plain;
     at += plain;
+    if (plain == 8) continue;
     if (at == stop) break;
     char rule = kByteRules[*at];
     if (rule == kCopy) {

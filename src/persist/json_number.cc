@@ -1,5 +1,6 @@
 #include "persist/json_number.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -66,6 +67,18 @@ char* formatNumber(char* out, double x) {
           .ptr;
   if (magnitude < 1e-6 || magnitude >= 1e21) return cleanExponent(end);
   return rewritePlain(out, end);
+}
+
+char* NumberFormatter::format(char* out, double x) {
+  uint64_t bits = std::bit_cast<uint64_t>(x);
+  if (lastLength_ == 0 || bits != lastBits_) {
+    lastBits_ = bits;
+    lastLength_ = static_cast<std::size_t>(formatNumber(last_, x) - last_);
+  }
+  // The whole room, a copy of fixed length: what follows the text is room
+  // still.
+  std::memcpy(out, last_, kMaxNumberTextLength);
+  return out + lastLength_;
 }
 
 }  // namespace quillrank

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace quillrank {
 
@@ -17,5 +18,19 @@ inline constexpr std::size_t kMaxNumberTextLength = 32;
 // kMaxNumberTextLength bytes, and returns the end of the text. NaN and the
 // infinities have no JSON form: the caller must keep them away.
 char* formatNumber(char* out, double x);
+
+// formatNumber that remembers the last number's text: ranked scores and saved
+// IDFs come in runs of equal values, and a repeat copies that text rather
+// than formatting the number again.
+class NumberFormatter {
+ public:
+  // As formatNumber; bytes after the text, within the room, may change too.
+  char* format(char* out, double x);
+
+ private:
+  uint64_t lastBits_ = 0;
+  std::size_t lastLength_ = 0;  // 0: nothing formatted yet
+  char last_[kMaxNumberTextLength] = {};
+};
 
 }  // namespace quillrank

@@ -1,7 +1,6 @@
 #include "persist/json_writer.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -126,16 +125,7 @@ void JsonWriter::number(double value) {
     failed_ = true;
     return;
   }
-  char* out = room(kMaxNumberTextLength);
-  // Ranked scores and saved IDFs come in runs of equal values: a repeat
-  // copies the text of the last number rather than formatting it again.
-  uint64_t bits = std::bit_cast<uint64_t>(value);
-  if (lastNumberLength_ == 0 || bits != lastNumberBits_) {
-    lastNumberBits_ = bits;
-    lastNumberLength_ = static_cast<size_t>(formatNumber(lastNumber_, value) - lastNumber_);
-  }
-  std::memcpy(out, lastNumber_, lastNumberLength_);
-  advanceTo(out + lastNumberLength_);
+  advanceTo(numbers_.format(room(kMaxNumberTextLength), value));
 }
 
 void JsonWriter::boolean(bool value) {

@@ -60,6 +60,14 @@ class JsonWriter {
   void number(double value);
   void boolean(bool value);
   void null();
+  // A value whose text the caller makes itself, for one who writes many
+  // values of one shape: `fill(out)` writes at most `size` bytes of JSON text
+  // at `out`, as they stand whatever the layout, and returns their end.
+  template <class Fill>
+  void value(std::size_t size, Fill fill) {
+    beforeValue();
+    advanceTo(fill(room(size)));
+  }
 
   // Makes room for a text of `bytes` bytes in all, so that a caller who
   // knows roughly how long the text gets spares the writer its growing.
@@ -122,10 +130,7 @@ class JsonWriter {
   // break at depth d is the first 1 + prefix + d * indent bytes.
   std::string lineStart_;
   std::size_t prefixLength_;
-  // The last number written and its text.
-  uint64_t lastNumberBits_ = 0;
-  std::size_t lastNumberLength_ = 0;
-  char lastNumber_[kMaxNumberTextLength];
+  NumberFormatter numbers_;
 };
 
 }  // namespace quillrank
