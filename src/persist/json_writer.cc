@@ -19,6 +19,11 @@ namespace {
 // stays small however long the text is.
 constexpr std::size_t kTextPiece = 4096;
 
+// A streamed text passes through a buffer of this many bytes: small enough
+// to stay in the processor's cache and to be allocated once, large enough
+// that handing it over costs little.
+constexpr std::size_t kStreamPiece = std::size_t{1} << 18;
+
 }  // namespace
 
 JsonWriter JsonWriter::compact() { return JsonWriter(false, {}, {}); }
@@ -34,6 +39,10 @@ JsonWriter::JsonWriter(bool indented, std::string_view prefix, std::string_view 
 }
 
 void JsonWriter::grow(std::size_t size) {
+  if (sink_) {
+    if (length_ > 0) sink_(std::string_view(buffer_.get(), std::exchange(length_, 0)));
+    if (capacity_ >= size) return;
+  }
   std::size_t capacity = std::max(2 * capacity_, length_ + std::max<std::size_t>(size, 256));
   char* bytes = static_cast<char*>(std::realloc(buffer_.get(), capacity));
   if (bytes == nullptr) throw std::bad_alloc();
@@ -146,6 +155,17 @@ void JsonWriter::boolean(bool value) {
 void JsonWriter::null() {
   beforeValue();
   put("null");
+}
+
+void JsonWriter::streamTo(std::function<void(std::string_view)> sink) {
+  sink_ = std::move(sink);
+  reserve(kStreamPiece);
+}
+
+Status JsonWriter::flush() {
+  if (failed_) return unsupportedValue();
+  if (length_ > 0) sink_(std::string_view(buffer_.get(), std::exchange(length_, 0)));
+  return Status::success();
 }
 
 Result<std::string> JsonWriter::finish() && {

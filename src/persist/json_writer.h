@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,15 @@ class JsonWriter {
   void reserve(std::size_t bytes) {
     if (capacity_ < bytes) grow(bytes - length_);
   }
+
+  // From here on, hands the text to `sink` a piece at a time as it grows
+  // rather than keeping it whole, so that a text of any size goes straight
+  // to a file through a small buffer; the pieces in order are the text.
+  // flush() hands over the last piece.
+  void streamTo(std::function<void(std::string_view)> sink);
+  // Success once the whole text is with the sink, or the unsupported-value
+  // failure (the sink may then hold part of a text, for the caller to drop).
+  Status flush();
 
   // The whole text, or the unsupported-value failure.
   Result<std::string> finish() &&;
@@ -113,6 +123,8 @@ class JsonWriter {
   std::unique_ptr<char, Free> buffer_;
   std::size_t capacity_ = 0;
   std::size_t length_ = 0;
+  // When set, takes the text from the buffer whenever it runs out of room.
+  std::function<void(std::string_view)> sink_;
   bool indented_;
   bool failed_ = false;
   Place place_ = Place::kFirst;
