@@ -78,6 +78,38 @@ TEST(JsonEscape, CopiesWellFormedSequencesAndReplacesEachBadByteOnItsOwn) {
   for (const Row& row : rows) EXPECT_EQ(asJsonString(row.bytes), row.text);
 }
 
+// Short texts go in whole words: every length around the word sizes, with
+// one byte that needs the rule at each place, against the rule byte by byte.
+TEST(JsonEscape, WritesShortTextsWithAnyByteAnywhereAsByteByByte) {
+  auto byByte = [](std::string_view text) {
+    std::string out = "\"";
+    for (char byte : text) {
+      switch (byte) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '<': out += "\\u003c"; break;
+        case '&': out += "\\u0026"; break;
+        case '\x01': out += "\\u0001"; break;
+        case '\0': out += "\\u0000"; break;
+        case '\xFF': out += "\\ufffd"; break;
+        default: out += byte;
+      }
+    }
+    return out + "\"";
+  };
+  for (std::size_t size = 0; size <= 18; ++size) {
+    EXPECT_EQ(asJsonString(std::string(size, 'x')), byByte(std::string(size, 'x')));
+    for (std::size_t place = 0; place < size; ++place) {
+      for (char byte : {'"', '\\', '\n', '<', '&', '\x01', '\0', '\xFF', '\x7F', ' '}) {
+        std::string text(size, 'x');
+        text[place] = byte;
+        EXPECT_EQ(asJsonString(text), byByte(text)) << size << " " << place << " " << int(byte);
+      }
+    }
+  }
+}
+
 TEST(JsonEscape, WritesALongTextInPiecesAsItWouldWhole) {
   std::string text;
   for (int i = 0; i < 40; ++i) text += "ab\xE2\x82\xAC<\xF0\x9F\x98\x80\xC3\xE2\x80\xA8\n";
