@@ -24,6 +24,11 @@ constexpr std::size_t kTextPiece = 4096;
 // that handing it over costs little.
 constexpr std::size_t kStreamPiece = std::size_t{1} << 18;
 
+// Line starts up to this long are copied as one fixed-size block, with no
+// call to a copy of any length: an indented saved index is largely short
+// lines.
+constexpr std::size_t kShortLine = 32;
+
 }  // namespace
 
 JsonWriter JsonWriter::compact() { return JsonWriter(false, {}, {}); }
@@ -36,6 +41,9 @@ JsonWriter::JsonWriter(bool indented, std::string_view prefix, std::string_view 
     : indented_(indented), indent_(indent), prefixLength_(prefix.size()) {
   lineStart_.push_back('\n');
   lineStart_.append(prefix);
+  // Deeper levels ahead of need, so that a short line start can be copied
+  // as a whole block.
+  while (!indent_.empty() && lineStart_.size() < kShortLine) lineStart_.append(indent_);
 }
 
 void JsonWriter::grow(std::size_t size) {
@@ -60,7 +68,13 @@ void JsonWriter::put(std::string_view bytes) {
 
 void JsonWriter::lineBreak() {
   if (!indented_) return;
-  put(std::string_view(lineStart_).substr(0, 1 + prefixLength_ + depth_ * indent_.size()));
+  std::size_t size = 1 + prefixLength_ + depth_ * indent_.size();
+  if (size <= kShortLine && lineStart_.size() >= kShortLine) {
+    std::memcpy(room(kShortLine), lineStart_.data(), kShortLine);
+    length_ += size;
+    return;
+  }
+  put(std::string_view(lineStart_).substr(0, size));
 }
 
 void JsonWriter::beforeValue() {

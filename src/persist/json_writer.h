@@ -130,8 +130,8 @@ class JsonWriter {
   Place place_ = Place::kFirst;
   std::size_t depth_ = 0;
   std::string indent_;
-  // "\n", the prefix, then the indent once per level reached so far: a line
-  // break at depth d is the first 1 + prefix + d * indent bytes.
+  // "\n", the prefix, then the indent once per level reached so far, or
+  // more: a line break at depth d is the first 1 + prefix + d * indent bytes.
   std::string lineStart_;
   std::size_t prefixLength_;
   // The last number written and its text.
