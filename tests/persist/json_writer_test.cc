@@ -117,6 +117,32 @@ TEST(JsonWriter, WritesALongTextWholeAcrossItsPieces) {
   EXPECT_EQ(finished(std::move(writer)), "\"" + text + "\\ufffd\\ufffd\"");
 }
 
+// Line starts short and long, with a prefix and indents of several widths:
+// each nested array holds its depth, then the next array.
+TEST(JsonWriter, IndentsEveryDepthByItsLevel) {
+  constexpr int kDepth = 40;
+  for (std::string_view indent : {"  ", "\t", "    "}) {
+    JsonWriter writer = JsonWriter::indented(">", indent);
+    for (int depth = 0; depth < kDepth; ++depth) {
+      writer.beginArray();
+      writer.integer(depth);
+    }
+    for (int depth = 0; depth < kDepth; ++depth) writer.endArray();
+    auto lineStart = [&](int level) {
+      std::string line = "\n>";
+      for (int i = 0; i < level; ++i) line += indent;
+      return line;
+    };
+    std::string expected;
+    for (int depth = 0; depth < kDepth; ++depth) {
+      if (depth > 0) expected += "," + lineStart(depth);
+      expected += "[" + lineStart(depth + 1) + std::to_string(depth);
+    }
+    for (int depth = kDepth; depth > 0; --depth) expected += lineStart(depth - 1) + "]";
+    EXPECT_EQ(finished(std::move(writer)), expected) << indent;
+  }
+}
+
 // A text far larger than the stream buffer, with strings longer than it,
 // reaches the sink in pieces that together are exactly the text written
 // whole.
