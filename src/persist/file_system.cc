@@ -140,31 +140,35 @@ AtomicFile::AtomicFile(std::string path, std::string target, std::string tempora
     : path_(std::move(path)),
       target_(std::move(target)),
       temporary_(std::move(temporary)),
-      descriptor_(descriptor) {}
+      descriptor_(descriptor),
+      writer_(std::make_unique<BackgroundWriter>(
+          [descriptor, path = path_](std::string_view bytes) {
+            return writeAll(descriptor, bytes, path);
+          })) {}
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : path_(std::move(other.path_)),
       target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
       descriptor_(std::exchange(other.descriptor_, -1)),
-      status_(std::move(other.status_)) {}
+      writer_(std::move(other.writer_)) {}
 
 AtomicFile::~AtomicFile() { discard(); }
 
 void AtomicFile::discard() {
   if (descriptor_ < 0) return;
+  // The writing thread ends before the file it writes is closed.
+  (void)writer_->finish();
   fileSystemCalls.close(std::exchange(descriptor_, -1));
   ::unlink(temporary_.c_str());
 }
 
-void AtomicFile::append(std::string_view bytes) {
-  if (status_.ok()) status_ = writeAll(descriptor_, bytes, path_);
-}
+void AtomicFile::append(std::string_view bytes) { writer_->append(bytes); }
 
 Status AtomicFile::commit() && {
+  Status status = writer_->finish();
   struct stat existing;
   bool keepMode = stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-  Status status = std::move(status_);
   if (status.ok() && keepMode &&
       fileSystemCalls.fchmod(descriptor_, existing.st_mode & 07777) != 0) {
     status = systemFailure("chmod", path_, errno);

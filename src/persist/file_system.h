@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "persist/background_writer.h"
 
 namespace quillrank {
 
@@ -48,8 +49,9 @@ class AtomicFile {
   AtomicFile& operator=(AtomicFile&&) = delete;
   ~AtomicFile();
 
-  // After a failed write, writes nothing more: commit() then gives that
-  // failure.
+  // Queues `bytes` for the file, which takes them on a thread of its own
+  // while the caller goes on. After a failed write, writes nothing more:
+  // commit() then gives that failure.
   void append(std::string_view bytes);
   Status commit() &&;
 
@@ -62,7 +64,7 @@ class AtomicFile {
   std::string target_;
   std::string temporary_;
   int descriptor_;
-  Status status_ = Status::success();
+  std::unique_ptr<BackgroundWriter> writer_;
 };
 
 // Replaces the file at `path` with `content` through an AtomicFile.
