@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,37 @@ Status writeAll(int descriptor, std::string_view content, const std::string& pat
   return Status::success();
 }
 
+// Writes the pieces of a file in order, and every few megabytes asks the
+// system to start putting what was written on the disk, so that the sync
+// before the rename waits for the last stretch rather than the whole file.
+// Only a hint: the sync still makes the file durable.
+class FileAppender {
+ public:
+  FileAppender(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {}
+
+  Status operator()(std::string_view bytes) {
+    Status status = writeAll(descriptor_, bytes, path_);
+    written_ += static_cast<off_t>(bytes.size());
+    if (written_ - started_ >= kWritebackStretch) startWriteback();
+    return status;
+  }
+
+ private:
+  static constexpr off_t kWritebackStretch = off_t{16} << 20;
+
+  void startWriteback() {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(descriptor_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+#endif
+    started_ = written_;
+  }
+
+  int descriptor_;
+  std::string path_;
+  off_t written_ = 0;
+  off_t started_ = 0;  // where the writeback not yet asked for begins
+};
+
 // Opens a new file beside `target` that no one else uses.
 int createTemporary(const std::string& target, std::string& temporary) {
   static std::atomic<unsigned> counter{0};
@@ -85,6 +117,20 @@ int createTemporary(const std::string& target, std::string& temporary) {
   }
   errno = EEXIST;
   return -1;
+}
+
+// The regular file that a rename is about to replace, held open so that its
+// last name goes without freeing it: for a file of hundreds of megabytes,
+// freeing all its pages and blocks would make the rename wait. -1 when it
+// cannot be opened; never waits, should a pipe have taken its place.
+int holdReplacedFile(const std::string& target) {
+  return ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Lets go of a file held by holdReplacedFile on a thread of its own, which
+// then frees it while the caller goes on.
+void releaseOnItsOwnThread(int descriptor) {
+  if (descriptor >= 0) std::thread([descriptor] { ::close(descriptor); }).detach();
 }
 
 Status syncFolder(const std::string& folder) {
@@ -142,9 +188,7 @@ AtomicFile::AtomicFile(std::string path, std::string target, std::string tempora
       temporary_(std::move(temporary)),
       descriptor_(descriptor),
       writer_(std::make_unique<BackgroundWriter>(
-          [descriptor, path = path_](std::string_view bytes) {
-            return writeAll(descriptor, bytes, path);
-          })) {}
+          FileAppender(descriptor, path_))) {}
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : path_(std::move(other.path_)),
@@ -179,9 +223,11 @@ Status AtomicFile::commit() && {
   if (fileSystemCalls.close(std::exchange(descriptor_, -1)) != 0 && status.ok()) {
     status = systemFailure("close", path_, errno);
   }
+  int replaced = status.ok() && keepMode ? holdReplacedFile(target_) : -1;
   if (status.ok() && fileSystemCalls.rename(temporary_.c_str(), target_.c_str()) != 0) {
     status = systemFailure("rename", path_, errno);
   }
+  releaseOnItsOwnThread(replaced);
   if (!status.ok()) {
     ::unlink(temporary_.c_str());
     return status;

@@ -1,6 +1,7 @@
 #include "persist/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,18 @@ TEST(FileSystem, ReplacesAFileWithItsAppendedPiecesOnlyAtTheCommit) {
   Result<FileText> read = readFile(target);
   ASSERT_TRUE(read.ok());
   EXPECT_EQ(read.value().text(), "new text");
+}
+
+// A pipe in the file's place is replaced like a file, without a wait for a
+// writer to it.
+TEST(FileSystem, ReplacesAPipeWithoutWaiting) {
+  tests::ScratchFolder folder;
+  std::string target = folder / "pipe.json";
+  ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+  ASSERT_TRUE(writeFileAtomically(target, "text").ok());
+  EXPECT_EQ(contents(target), "text");
+  ASSERT_TRUE(writeFileAtomically(target, "again").ok());
+  EXPECT_EQ(contents(target), "again");
 }
 
 }  // namespace
