@@ -1,6 +1,9 @@
 #include "persist/background_writer.h"
 
+#include <system_error>
 #include <utility>
+
+#include "base/fatal.h"
 
 namespace quillrank {
 namespace {
@@ -11,12 +14,21 @@ constexpr std::size_t kMaxQueued = 3;
 
 }  // namespace
 
-BackgroundWriter::BackgroundWriter(Write write)
-    : write_(std::move(write)), thread_([this] { run(); }) {}
+BackgroundWriter::BackgroundWriter(Write write) : write_(std::move(write)) {
+  try {
+    thread_ = std::thread([this] { stopOnException([this] { run(); }); });
+  } catch (const std::system_error&) {
+    // No thread to be had: each piece is written in place.
+  }
+}
 
 BackgroundWriter::~BackgroundWriter() { (void)finish(); }
 
 void BackgroundWriter::append(std::string_view bytes) {
+  if (!thread_.joinable()) {
+    if (status_.ok()) status_ = write_(bytes);
+    return;
+  }
   std::string piece;
   {
     std::unique_lock lock(mutex_);

@@ -6,7 +6,8 @@
 // Each piece is copied into one of a few buffers that are used over and
 // over, so a text of any size takes a small, fixed amount of memory. The
 // pieces are written in order; after the first failed write, later pieces
-// are dropped and finish() returns that failure.
+// are dropped and finish() returns that failure. Where no thread can be
+// started, each piece is written in place, before append() returns.
 #pragma once
 
 #include <condition_variable>
@@ -49,7 +50,8 @@ class BackgroundWriter {
   std::deque<std::string> queued_;  // guarded by mutex_
   std::vector<std::string> spare_;  // guarded by mutex_
   bool finishing_ = false;          // guarded by mutex_
-  // Written by the thread only, read after it has ended.
+  // Written by the thread only, read after it has ended; or, without a
+  // thread, by the caller.
   Status status_ = Status::success();
   std::thread thread_;
 };

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -128,9 +129,15 @@ int holdReplacedFile(const std::string& target) {
 }
 
 // Lets go of a file held by holdReplacedFile on a thread of its own, which
-// then frees it while the caller goes on.
+// then frees it while the caller goes on; in place where no thread can be
+// started.
 void releaseOnItsOwnThread(int descriptor) {
-  if (descriptor >= 0) std::thread([descriptor] { ::close(descriptor); }).detach();
+  if (descriptor < 0) return;
+  try {
+    std::thread([descriptor] { ::close(descriptor); }).detach();
+  } catch (const std::system_error&) {
+    ::close(descriptor);
+  }
 }
 
 Status syncFolder(const std::string& folder) {
