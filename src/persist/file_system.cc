@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -78,17 +79,18 @@ Status writeAll(int descriptor, std::string_view content, const std::string& pat
 // Only a hint: the sync still makes the file durable.
 class FileAppender {
  public:
-  FileAppender(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {}
+  FileAppender(int descriptor, std::string path)
+      : descriptor_(descriptor), path_(std::move(path)) {}
 
   Status operator()(std::string_view bytes) {
     Status status = writeAll(descriptor_, bytes, path_);
-    written_ += static_cast<off_t>(bytes.size());
+    written_ += static_cast<int64_t>(bytes.size());
     if (written_ - started_ >= kWritebackStretch) startWriteback();
     return status;
   }
 
  private:
-  static constexpr off_t kWritebackStretch = off_t{16} << 20;
+  static constexpr int64_t kWritebackStretch = int64_t{16} << 20;
 
   void startWriteback() {
 #ifdef SYNC_FILE_RANGE_WRITE
@@ -99,8 +101,9 @@ class FileAppender {
 
   int descriptor_;
   std::string path_;
-  off_t written_ = 0;
-  off_t started_ = 0;  // where the writeback not yet asked for begins
+  // 64-bit offsets, as the call takes them, on 32-bit machines too.
+  int64_t written_ = 0;
+  int64_t started_ = 0;  // where the writeback not yet asked for begins
 };
 
 // Opens a new file beside `target` that no one else uses.
@@ -188,14 +191,12 @@ Result<AtomicFile> AtomicFile::create(const std::string& path) {
   return AtomicFile(path, std::move(target), std::move(temporary), descriptor);
 }
 
-AtomicFile::AtomicFile(std::string path, std::string target, std::string temporary,
-                       int descriptor)
+AtomicFile::AtomicFile(std::string path, std::string target, std::string temporary, int descriptor)
     : path_(std::move(path)),
       target_(std::move(target)),
       temporary_(std::move(temporary)),
       descriptor_(descriptor),
-      writer_(std::make_unique<BackgroundWriter>(
-          FileAppender(descriptor, path_))) {}
+      writer_(std::make_unique<BackgroundWriter>(FileAppender(descriptor, path_))) {}
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : path_(std::move(other.path_)),

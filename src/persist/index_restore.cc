@@ -89,8 +89,7 @@ void Index::restoreFromData(IndexData&& data, bool loadCorpus) {
       const std::optional<std::vector<std::string>>& list = (*data.TokenizedDocs)[position];
       tokens.clear();
       if (list) {
-        termIds.assign(termsOf(data, position),
-                       idsOf(documentTerms, documentTermsEnds, position));
+        termIds.assign(termsOf(data, position), idsOf(documentTerms, documentTermsEnds, position));
         for (const std::string& token : *list) {
           uint32_t id = termIds.find(token);
           tokens.push_back(id != DocumentTermIds::kNone ? id : texts.intern(token));

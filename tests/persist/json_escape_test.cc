@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,20 +82,14 @@ TEST(JsonEscape, CopiesWellFormedSequencesAndReplacesEachBadByteOnItsOwn) {
 // Short texts go in whole words: every length around the word sizes, with
 // one byte that needs the rule at each place, against the rule byte by byte.
 TEST(JsonEscape, WritesShortTextsWithAnyByteAnywhereAsByteByByte) {
-  auto byByte = [](std::string_view text) {
+  const std::map<char, std::string> escapes = {
+      {'"', "\\\""},    {'\\', "\\\\"},      {'\n', "\\n"},     {'<', "\\u003c"},
+      {'&', "\\u0026"}, {'\x01', "\\u0001"}, {'\0', "\\u0000"}, {'\xFF', "\\ufffd"}};
+  auto byByte = [&](std::string_view text) {
     std::string out = "\"";
     for (char byte : text) {
-      switch (byte) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '<': out += "\\u003c"; break;
-        case '&': out += "\\u0026"; break;
-        case '\x01': out += "\\u0001"; break;
-        case '\0': out += "\\u0000"; break;
-        case '\xFF': out += "\\ufffd"; break;
-        default: out += byte;
-      }
+      auto escape = escapes.find(byte);
+      out += escape == escapes.end() ? std::string(1, byte) : escape->second;
     }
     return out + "\"";
   };

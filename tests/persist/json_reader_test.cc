@@ -276,9 +276,9 @@ TEST(JsonReader, StartsEveryNewListEmpty) {
   EXPECT_EQ((*data.TermIndex)[1]->DocIDs, (std::vector<int32_t>{0, 0}));
   EXPECT_EQ((*data.TermIndex)[2]->DocIDs, std::vector<int32_t>{});
   using TokenLists = std::vector<std::optional<std::vector<std::string>>>;
-  EXPECT_EQ(data.TokenizedDocs, (TokenLists{std::vector<std::string>{"p", "q", "r"},
-                                            std::vector<std::string>{"", ""},
-                                            std::vector<std::string>{"s"}}));
+  EXPECT_EQ(data.TokenizedDocs,
+            (TokenLists{std::vector<std::string>{"p", "q", "r"}, std::vector<std::string>{"", ""},
+                        std::vector<std::string>{"s"}}));
 }
 
 TEST(JsonReader, DecodesEscapesSurrogatesAndInvalidBytes) {
