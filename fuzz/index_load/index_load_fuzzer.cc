@@ -51,7 +51,7 @@ std::unique_ptr<Index> indexWithOneDocument() {
 std::string savedText(Index& index, const std::string& name) {
   std::string path = fuzz::scratchFolder() + "/" + name;
   FUZZ_CHECK(index.Save(path, true).ok());
-  return readFile(path).value();
+  return std::string(readFile(path).value().text());
 }
 
 // Writes the input's files and gives the path to load.

@@ -8,9 +8,16 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include "base/large_pages.h"
 
 namespace quillrank {
 
@@ -66,6 +73,39 @@ Status writeAll(int descriptor, std::string_view content, const std::string& pat
   return Status::success();
 }
 
+// Writes the pieces of a file in order, and every few megabytes asks the
+// system to start putting what was written on the disk, so that the sync
+// before the rename waits for the last stretch rather than the whole file.
+// Only a hint: the sync still makes the file durable.
+class FileAppender {
+ public:
+  FileAppender(int descriptor, std::string path)
+      : descriptor_(descriptor), path_(std::move(path)) {}
+
+  Status operator()(std::string_view bytes) {
+    Status status = writeAll(descriptor_, bytes, path_);
+    written_ += static_cast<int64_t>(bytes.size());
+    if (written_ - started_ >= kWritebackStretch) startWriteback();
+    return status;
+  }
+
+ private:
+  static constexpr int64_t kWritebackStretch = int64_t{16} << 20;
+
+  void startWriteback() {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(descriptor_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+#endif
+    started_ = written_;
+  }
+
+  int descriptor_;
+  std::string path_;
+  // 64-bit offsets, as the call takes them, on 32-bit machines too.
+  int64_t written_ = 0;
+  int64_t started_ = 0;  // where the writeback not yet asked for begins
+};
+
 // Opens a new file beside `target` that no one else uses.
 int createTemporary(const std::string& target, std::string& temporary) {
   static std::atomic<unsigned> counter{0};
@@ -81,6 +121,26 @@ int createTemporary(const std::string& target, std::string& temporary) {
   }
   errno = EEXIST;
   return -1;
+}
+
+// The regular file that a rename is about to replace, held open so that its
+// last name goes without freeing it: for a file of hundreds of megabytes,
+// freeing all its pages and blocks would make the rename wait. -1 when it
+// cannot be opened; never waits, should a pipe have taken its place.
+int holdReplacedFile(const std::string& target) {
+  return ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Lets go of a file held by holdReplacedFile on a thread of its own, which
+// then frees it while the caller goes on; in place where no thread can be
+// started.
+void releaseOnItsOwnThread(int descriptor) {
+  if (descriptor < 0) return;
+  try {
+    std::thread([descriptor] { ::close(descriptor); }).detach();
+  } catch (const std::system_error&) {
+    ::close(descriptor);
+  }
 }
 
 Status syncFolder(const std::string& folder) {
@@ -123,49 +183,101 @@ Status createDirectories(const std::string& path) {
   return Status::success();
 }
 
-Status writeFileAtomically(const std::string& path, std::string_view content) {
+Result<AtomicFile> AtomicFile::create(const std::string& path) {
   std::string target = resolvedTarget(path);
   std::string temporary;
   int descriptor = createTemporary(target, temporary);
   if (descriptor < 0) return systemFailure("open", path, errno);
-  struct stat existing;
-  bool keepMode = stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-
-  Status status = writeAll(descriptor, content, path);
-  if (status.ok() && keepMode &&
-      fileSystemCalls.fchmod(descriptor, existing.st_mode & 07777) != 0) {
-    status = systemFailure("chmod", path, errno);
-  }
-  if (status.ok() && fileSystemCalls.fsync(descriptor) != 0) {
-    status = systemFailure("sync", path, errno);
-  }
-  if (fileSystemCalls.close(descriptor) != 0 && status.ok()) {
-    status = systemFailure("close", path, errno);
-  }
-  if (status.ok() && fileSystemCalls.rename(temporary.c_str(), target.c_str()) != 0) {
-    status = systemFailure("rename", path, errno);
-  }
-  if (!status.ok()) {
-    ::unlink(temporary.c_str());
-    return status;
-  }
-  return syncFolder(folderOf(target));
+  return AtomicFile(path, std::move(target), std::move(temporary), descriptor);
 }
 
-Result<std::string> readFile(const std::string& path) {
+AtomicFile::AtomicFile(std::string path, std::string target, std::string temporary, int descriptor)
+    : path_(std::move(path)),
+      target_(std::move(target)),
+      temporary_(std::move(temporary)),
+      descriptor_(descriptor),
+      writer_(std::make_unique<BackgroundWriter>(FileAppender(descriptor, path_))) {}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      descriptor_(std::exchange(other.descriptor_, -1)),
+      writer_(std::move(other.writer_)) {}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::discard() {
+  if (descriptor_ < 0) return;
+  // The writing thread ends before the file it writes is closed.
+  (void)writer_->finish();
+  fileSystemCalls.close(std::exchange(descriptor_, -1));
+  ::unlink(temporary_.c_str());
+}
+
+void AtomicFile::append(std::string_view bytes) { writer_->append(bytes); }
+
+Status AtomicFile::commit() && {
+  Status status = writer_->finish();
+  struct stat existing;
+  bool keepMode = stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  if (status.ok() && keepMode &&
+      fileSystemCalls.fchmod(descriptor_, existing.st_mode & 07777) != 0) {
+    status = systemFailure("chmod", path_, errno);
+  }
+  if (status.ok() && fileSystemCalls.fsync(descriptor_) != 0) {
+    status = systemFailure("sync", path_, errno);
+  }
+  if (fileSystemCalls.close(std::exchange(descriptor_, -1)) != 0 && status.ok()) {
+    status = systemFailure("close", path_, errno);
+  }
+  int replaced = status.ok() && keepMode ? holdReplacedFile(target_) : -1;
+  if (status.ok() && fileSystemCalls.rename(temporary_.c_str(), target_.c_str()) != 0) {
+    status = systemFailure("rename", path_, errno);
+  }
+  releaseOnItsOwnThread(replaced);
+  if (!status.ok()) {
+    ::unlink(temporary_.c_str());
+    return status;
+  }
+  return syncFolder(folderOf(target_));
+}
+
+Status writeFileAtomically(const std::string& path, std::string_view content) {
+  Result<AtomicFile> file = AtomicFile::create(path);
+  if (!file.ok()) return file.status();
+  file.value().append(content);
+  return std::move(file.value()).commit();
+}
+
+void FileText::grow(std::size_t capacity) {
+  char* bytes = static_cast<char*>(std::realloc(bytes_.get(), capacity));
+  if (bytes == nullptr) throw std::bad_alloc();
+  bytes_.release();
+  bytes_.reset(bytes);
+  // A saved index is hundreds of megabytes read once: its first touch by
+  // the read is otherwise a fault per small page.
+  preferLargePages(bytes, capacity);
+}
+
+Result<FileText> readFile(const std::string& path) {
   int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return systemFailure("open", path, errno);
-  // Read straight into the text, sized for the whole file (and one byte
-  // more, to see the end without growing).
+  // Read straight into a buffer sized for the whole file (and one byte more,
+  // to see the end without growing), which nothing fills before the read.
   struct stat status;
   size_t expected = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
                         ? static_cast<size_t>(status.st_size)
                         : 0;
-  std::string content(std::max<size_t>(expected + 1, 1 << 16), '\0');
+  FileText content;
+  size_t capacity = 0;
   size_t filled = 0;
   while (true) {
-    if (filled == content.size()) content.resize(content.size() * 2);
-    ssize_t got = ::read(descriptor, content.data() + filled, content.size() - filled);
+    if (filled == capacity) {
+      capacity = std::max<size_t>({expected + 1, 2 * capacity, 1 << 16});
+      content.grow(capacity);
+    }
+    ssize_t got = ::read(descriptor, content.bytes_.get() + filled, capacity - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       int error = errno;
@@ -176,7 +288,7 @@ Result<std::string> readFile(const std::string& path) {
     filled += static_cast<size_t>(got);
   }
   ::close(descriptor);
-  content.resize(filled);
+  content.size_ = filled;
   return content;
 }
 

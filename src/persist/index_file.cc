@@ -21,6 +21,27 @@ bool isFilePath(std::string_view path) { return path.ends_with(".json"); }
 // Saved files are indented by two spaces per level.
 JsonWriter savedFileWriter() { return JsonWriter::indented("", "  "); }
 
+// Writes the text that `encode` gives a writer as the file at `path`,
+// streamed straight into the file as it grows: a saved index is hundreds of
+// megabytes, never held whole. A text that cannot be written (a NaN or
+// infinite number) fails with `marshalContext` and leaves the file as it
+// was, even where the file could not be opened; a failing file operation
+// fails with `writeContext`.
+template <class Encode>
+Status saveFile(const std::string& path, Encode encode, std::string_view marshalContext,
+                std::string_view writeContext) {
+  Result<AtomicFile> file = AtomicFile::create(path);
+  JsonWriter writer = savedFileWriter();
+  writer.streamTo([&file](std::string_view piece) {
+    if (file.ok()) file.value().append(piece);
+  });
+  encode(writer);
+  Status marshalled = writer.flush();
+  if (!marshalled.ok()) return marshalled.wrap(marshalContext);
+  if (!file.ok()) return file.status().wrap(writeContext);
+  return std::move(file.value()).commit().wrap(writeContext);
+}
+
 }  // namespace
 
 Status Index::Save(const std::string& path, bool includeDocuments) {
@@ -31,30 +52,21 @@ Status Index::Save(const std::string& path, bool includeDocuments) {
 }
 
 Status Index::saveAsFile(const std::string& filePath, bool includeDocuments) const {
-  JsonWriter writer = savedFileWriter();
-  encodeIndexData(writer, includeDocuments);
-  Result<std::string_view> text = writer.text();
-  if (!text.ok()) return text.status().wrap("failed to marshal index data");
-  return writeFileAtomically(filePath, text.value()).wrap("failed to write index file");
+  return saveFile(
+      filePath, [&](JsonWriter& writer) { encodeIndexData(writer, includeDocuments); },
+      "failed to marshal index data", "failed to write index file");
 }
 
 Status Index::saveAsDirectory(const std::string& dirPath, bool includeDocuments) const {
   Status created = createDirectories(dirPath);
   if (!created.ok()) return created.wrap("failed to create directory");
-  JsonWriter writer = savedFileWriter();
-  encodeIndexData(writer, includeDocuments);
-  Result<std::string_view> text = writer.text();
-  if (!text.ok()) return text.status().wrap("failed to marshal index data");
-  Status written = writeFileAtomically(joinPath(dirPath, "index.json"), text.value());
-  if (!written.ok()) return written.wrap("failed to write index file");
+  Status written = saveAsFile(joinPath(dirPath, "index.json"), includeDocuments);
+  if (!written.ok()) return written;
   // A documents file left by an earlier save stays when this one has no text.
   if (!includeDocuments || docIndex.size() == 0) return Status::success();
-  JsonWriter documentsWriter = savedFileWriter();
-  encodeDocuments(documentsWriter);
-  Result<std::string_view> documents = documentsWriter.text();
-  if (!documents.ok()) return documents.status().wrap("failed to marshal documents");
-  return writeFileAtomically(joinPath(dirPath, "documents.json"), documents.value())
-      .wrap("failed to write documents file");
+  return saveFile(
+      joinPath(dirPath, "documents.json"), [&](JsonWriter& writer) { encodeDocuments(writer); },
+      "failed to marshal documents", "failed to write documents file");
 }
 
 Status Index::Load(const std::string& path, bool loadCorpus) {
@@ -64,10 +76,10 @@ Status Index::Load(const std::string& path, bool loadCorpus) {
 namespace {
 
 Result<IndexData> readIndexData(const std::string& filePath) {
-  Result<std::string> text = readFile(filePath);
-  if (!text.ok()) return text.status().wrap("failed to read index file");
+  Result<FileText> file = readFile(filePath);
+  if (!file.ok()) return file.status().wrap("failed to read index file");
   IndexData data;
-  Status decoded = readJson(text.value(), data);
+  Status decoded = readJson(file.value().text(), data);
   if (!decoded.ok()) return decoded.wrap("failed to unmarshal index data");
   decoded = checkIndexDataLimits(data);
   if (!decoded.ok()) return decoded.wrap("failed to unmarshal index data");
@@ -88,10 +100,10 @@ Status Index::loadFromDirectory(const std::string& dirPath, bool loadCorpus) {
   if (!data.ok()) return data.status();
   std::string documentsFile = joinPath(dirPath, "documents.json");
   if (loadCorpus && pathExists(documentsFile)) {
-    Result<std::string> text = readFile(documentsFile);
-    if (!text.ok()) return text.status().wrap("failed to read documents file");
+    Result<FileText> file = readFile(documentsFile);
+    if (!file.ok()) return file.status().wrap("failed to read documents file");
     std::optional<std::vector<std::string>> documents;
-    Status decoded = readJson(text.value(), documents);
+    Status decoded = readJson(file.value().text(), documents);
     if (!decoded.ok()) return decoded.wrap("failed to unmarshal documents");
     data.value().Documents = std::move(documents);
   }

@@ -49,15 +49,30 @@ char* writeSixBytes(char* out, const char (&escape)[7]) {
   return out + 6;
 }
 
+// The `size` (< 8) bytes at `at` as a word whose other bytes are zero, read
+// in at most two overlapping loads that stay within them.
+uint64_t loadShort(const unsigned char* at, std::size_t size) {
+  if (size >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + size - 4, 4);
+    return low | (uint64_t{high} << (8 * (size - 4)));
+  }
+  if (size >= 2) {
+    uint16_t low, high;
+    std::memcpy(&low, at, 2);
+    std::memcpy(&high, at + size - 2, 2);
+    return low | (uint64_t{high} << (8 * (size - 2)));
+  }
+  return size == 1 ? at[0] : 0;
+}
+
 // The `remaining` (< 8) bytes at `at` as a word whose other bytes are zero:
-// the word that ends at `stop` when the text holds eight bytes before it, so
-// that no byte is read on its own.
+// the word that ends at `stop` when the text holds eight bytes before it.
 uint64_t loadTail(const unsigned char* begin, const unsigned char* at, std::size_t remaining) {
   using namespace json_bytes::swar;
   if (at + remaining - begin >= 8) return load(at + remaining - 8) >> (8 * (8 - remaining));
-  uint64_t word = 0;
-  for (std::size_t i = remaining; i-- > 0;) word = (word << 8) | at[i];
-  return word;
+  return loadShort(at, remaining);
 }
 
 // The high bit of each byte of `word` that the string rule changes, exact
@@ -75,6 +90,22 @@ uint64_t specialBytes(uint64_t word) {
   return special & kHighBits;
 }
 
+// Copies a text of at most 16 bytes that the string rule leaves as it is, in
+// whole words, which may write up to 16 bytes; false, and nothing written,
+// when some byte needs the rule. Most terms and every key are that short.
+bool copyShortPlainText(char* out, const unsigned char* text, std::size_t size) {
+  using namespace json_bytes::swar;
+  uint64_t first = size >= 8 ? load(text) : loadShort(text, size);
+  uint64_t second = size > 8 ? load(text + size - 8) : 0;
+  uint64_t firstBytes = size >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * size)) - 1;
+  if (((specialBytes(first) & firstBytes) | (size > 8 ? specialBytes(second) : 0)) != 0) {
+    return false;
+  }
+  std::memcpy(out, &first, 8);
+  if (size > 8) std::memcpy(out + size - 8, &second, 8);
+  return true;
+}
+
 }  // namespace
 
 EscapedPiece escapeJsonText(char* out, std::string_view text, std::size_t limit) {
@@ -82,6 +113,9 @@ EscapedPiece escapeJsonText(char* out, std::string_view text, std::size_t limit)
   const auto* end = begin + text.size();
   const auto* stop = begin + std::min(limit, text.size());
   const auto* at = begin;
+  if (text.size() <= 16 && limit >= text.size() && copyShortPlainText(out, begin, text.size())) {
+    return {text.size(), out + text.size()};
+  }
   while (at < stop) {
     // Eight bytes at a time (the last few read as one word padded with zero
     // bytes, which count as special): the word is stored whole, and the

@@ -20,11 +20,12 @@ struct EscapedPiece {
 // Escapes the text from its start until at least min(limit, text.size())
 // bytes are consumed; a UTF-8 sequence is never split, so up to three bytes
 // more may be. Writing a long text in pieces gives the same bytes as writing
-// it whole, with bounded room for each piece.
+// it whole, with bounded room for each piece. Bytes after the returned end,
+// within the room below, may be overwritten.
 EscapedPiece escapeJsonText(char* out, std::string_view text, std::size_t limit);
 
 // The room escapeJsonText needs with a given limit: at most six bytes are
-// written per byte consumed.
+// written per byte consumed, and never more than this in all.
 constexpr std::size_t escapedRoom(std::size_t limit) { return 6 * (limit + 3); }
 
 }  // namespace quillrank

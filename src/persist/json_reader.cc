@@ -108,6 +108,20 @@ class JsonDecoder {
   // gives the list the array's length.
   template <class Element>
   void decodeInside(std::vector<Element>& list);
+  template <class Element>
+  void decodeElements(std::vector<Element>& list);
+  // A list of texts or ints still empty is read into the scratch list of its
+  // kind, which keeps its room from list to list, and then copied at its
+  // exact length: a saved index holds millions of short lists, which would
+  // otherwise each grow step by step.
+  template <class Element>
+  std::vector<Element>& scratch() {
+    if constexpr (std::is_same_v<Element, int32_t>) {
+      return intScratch_;
+    } else {
+      return textScratch_;
+    }
+  }
   // Reads the members of an object into the fields they reach.
   template <class Record>
   void decodeInside(Record& record);
@@ -119,6 +133,8 @@ class JsonDecoder {
 
   JsonScanner scanner_;
   Status firstError_ = Status::success();
+  std::vector<int32_t> intScratch_;
+  std::vector<std::string> textScratch_;
 };
 
 template <class T>
@@ -159,6 +175,20 @@ void JsonDecoder::decode(T& target) {
 
 template <class Element>
 void JsonDecoder::decodeInside(std::vector<Element>& list) {
+  if constexpr (std::is_same_v<Element, int32_t> || std::is_same_v<Element, std::string>) {
+    if (list.empty()) {
+      std::vector<Element>& elements = scratch<Element>();
+      elements.clear();
+      decodeElements(elements);
+      list.assign(elements.begin(), elements.end());
+      return;
+    }
+  }
+  decodeElements(list);
+}
+
+template <class Element>
+void JsonDecoder::decodeElements(std::vector<Element>& list) {
   scanner_.enter();
   std::size_t count = 0;
   while (scanner_.nextItem()) {

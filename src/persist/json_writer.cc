@@ -18,6 +18,16 @@ namespace {
 // stays small however long the text is.
 constexpr std::size_t kTextPiece = 4096;
 
+// A streamed text passes through a buffer of this many bytes: small enough
+// to stay in the processor's cache and to be allocated once, large enough
+// that handing it over costs little.
+constexpr std::size_t kStreamPiece = std::size_t{1} << 18;
+
+// Line starts up to this long are copied as one fixed-size block, with no
+// call to a copy of any length: an indented saved index is largely short
+// lines.
+constexpr std::size_t kShortLine = 32;
+
 }  // namespace
 
 JsonWriter JsonWriter::compact() { return JsonWriter(false, {}, {}); }
@@ -30,9 +40,16 @@ JsonWriter::JsonWriter(bool indented, std::string_view prefix, std::string_view 
     : indented_(indented), indent_(indent), prefixLength_(prefix.size()) {
   lineStart_.push_back('\n');
   lineStart_.append(prefix);
+  // Deeper levels ahead of need, so that a short line start can be copied
+  // as a whole block.
+  while (!indent_.empty() && lineStart_.size() < kShortLine) lineStart_.append(indent_);
 }
 
 void JsonWriter::grow(std::size_t size) {
+  if (sink_) {
+    if (length_ > 0) sink_(std::string_view(buffer_.get(), std::exchange(length_, 0)));
+    if (capacity_ >= size) return;
+  }
   std::size_t capacity = std::max(2 * capacity_, length_ + std::max<std::size_t>(size, 256));
   char* bytes = static_cast<char*>(std::realloc(buffer_.get(), capacity));
   if (bytes == nullptr) throw std::bad_alloc();
@@ -50,7 +67,13 @@ void JsonWriter::put(std::string_view bytes) {
 
 void JsonWriter::lineBreak() {
   if (!indented_) return;
-  put(std::string_view(lineStart_).substr(0, 1 + prefixLength_ + depth_ * indent_.size()));
+  std::size_t size = 1 + prefixLength_ + depth_ * indent_.size();
+  if (size <= kShortLine && lineStart_.size() >= kShortLine) {
+    std::memcpy(room(kShortLine), lineStart_.data(), kShortLine);
+    length_ += size;
+    return;
+  }
+  put(std::string_view(lineStart_).substr(0, size));
 }
 
 void JsonWriter::beforeValue() {
@@ -136,6 +159,17 @@ void JsonWriter::boolean(bool value) {
 void JsonWriter::null() {
   beforeValue();
   put("null");
+}
+
+void JsonWriter::streamTo(std::function<void(std::string_view)> sink) {
+  sink_ = std::move(sink);
+  reserve(kStreamPiece);
+}
+
+Status JsonWriter::flush() {
+  if (failed_) return unsupportedValue();
+  if (length_ > 0) sink_(std::string_view(buffer_.get(), std::exchange(length_, 0)));
+  return Status::success();
 }
 
 Result<std::string> JsonWriter::finish() && {

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,15 @@ class JsonWriter {
     if (capacity_ < bytes) grow(bytes - length_);
   }
 
+  // From here on, hands the text to `sink` a piece at a time as it grows
+  // rather than keeping it whole, so that a text of any size goes straight
+  // to a file through a small buffer; the pieces in order are the text.
+  // flush() hands over the last piece.
+  void streamTo(std::function<void(std::string_view)> sink);
+  // Success once the whole text is with the sink, or the unsupported-value
+  // failure (the sink may then hold part of a text, for the caller to drop).
+  Status flush();
+
   // The whole text, or the unsupported-value failure.
   Result<std::string> finish() &&;
   // The same, where the writer keeps it: valid while the writer lives and
@@ -121,13 +131,15 @@ class JsonWriter {
   std::unique_ptr<char, Free> buffer_;
   std::size_t capacity_ = 0;
   std::size_t length_ = 0;
+  // When set, takes the text from the buffer whenever it runs out of room.
+  std::function<void(std::string_view)> sink_;
   bool indented_;
   bool failed_ = false;
   Place place_ = Place::kFirst;
   std::size_t depth_ = 0;
   std::string indent_;
-  // "\n", the prefix, then the indent once per level reached so far: a line
-  // break at depth d is the first 1 + prefix + d * indent bytes.
+  // "\n", the prefix, then the indent once per level reached so far, or
+  // more: a line break at depth d is the first 1 + prefix + d * indent bytes.
   std::string lineStart_;
   std::size_t prefixLength_;
   NumberFormatter numbers_;

@@ -136,6 +136,16 @@ TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenANumberCannotBeWritten) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
+// The unwritable number is named first, even where the file cannot be
+// opened at all.
+TEST_F(IndexFileTest, NamesAnUnwritableNumberBeforeAnUnopenableFile) {
+  auto index = exampleIndex();
+  index->SetParameters({NAN, 0.75, 0.25});
+  Status status = index->Save(path("missing/x.json"), true);
+  EXPECT_EQ(status.text().rfind("failed to marshal index data: ", 0), 0u) << status.text();
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
 // A file system that runs full in the middle of the write, as a file-size
 // limit makes it: the save fails, the earlier file stays whole, and no
 // temporary file is left behind.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,6 +77,32 @@ TEST(JsonEscape, CopiesWellFormedSequencesAndReplacesEachBadByteOnItsOwn) {
       {"\x80\xC3\xA9", "\"\\ufffd\xC3\xA9\""},  // a stray continuation byte
   };
   for (const Row& row : rows) EXPECT_EQ(asJsonString(row.bytes), row.text);
+}
+
+// Short texts go in whole words: every length around the word sizes, with
+// one byte that needs the rule at each place, against the rule byte by byte.
+TEST(JsonEscape, WritesShortTextsWithAnyByteAnywhereAsByteByByte) {
+  const std::map<char, std::string> escapes = {
+      {'"', "\\\""},    {'\\', "\\\\"},      {'\n', "\\n"},     {'<', "\\u003c"},
+      {'&', "\\u0026"}, {'\x01', "\\u0001"}, {'\0', "\\u0000"}, {'\xFF', "\\ufffd"}};
+  auto byByte = [&](std::string_view text) {
+    std::string out = "\"";
+    for (char byte : text) {
+      auto escape = escapes.find(byte);
+      out += escape == escapes.end() ? std::string(1, byte) : escape->second;
+    }
+    return out + "\"";
+  };
+  for (std::size_t size = 0; size <= 18; ++size) {
+    EXPECT_EQ(asJsonString(std::string(size, 'x')), byByte(std::string(size, 'x')));
+    for (std::size_t place = 0; place < size; ++place) {
+      for (char byte : {'"', '\\', '\n', '<', '&', '\x01', '\0', '\xFF', '\x7F', ' '}) {
+        std::string text(size, 'x');
+        text[place] = byte;
+        EXPECT_EQ(asJsonString(text), byByte(text)) << size << " " << place << " " << int(byte);
+      }
+    }
+  }
 }
 
 TEST(JsonEscape, WritesALongTextInPiecesAsItWouldWhole) {

@@ -261,6 +261,26 @@ TEST(JsonReader, ReadsARepeatedKeyOverWhatTheEarlierOneStored) {
   EXPECT_FALSE(data.DocIndex.has_value());
 }
 
+// Each new list starts from nothing, whatever lists were read before it: an
+// element skipped for its kind or for null stays 0 or "".
+TEST(JsonReader, StartsEveryNewListEmpty) {
+  IndexData data;
+  Status status = readJson(R"({
+  "term_index": [{"DocIDs": [5, 6, 7]}, {"DocIDs": ["x", null]}, {"DocIDs": []}],
+  "tokenized_docs": [["p", "q", "r"], [1, null], ["s"]]
+})",
+                           data);
+  EXPECT_EQ(status.text(), "type error at byte 54: a string cannot be read into an int");
+  ASSERT_EQ(data.TermIndex->size(), 3u);
+  EXPECT_EQ((*data.TermIndex)[0]->DocIDs, (std::vector<int32_t>{5, 6, 7}));
+  EXPECT_EQ((*data.TermIndex)[1]->DocIDs, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ((*data.TermIndex)[2]->DocIDs, std::vector<int32_t>{});
+  using TokenLists = std::vector<std::optional<std::vector<std::string>>>;
+  EXPECT_EQ(data.TokenizedDocs,
+            (TokenLists{std::vector<std::string>{"p", "q", "r"}, std::vector<std::string>{"", ""},
+                        std::vector<std::string>{"s"}}));
+}
+
 TEST(JsonReader, DecodesEscapesSurrogatesAndInvalidBytes) {
   struct Case {
     std::string string;  // as it stands between the quotation marks

@@ -117,6 +117,76 @@ TEST(JsonWriter, WritesALongTextWholeAcrossItsPieces) {
   EXPECT_EQ(finished(std::move(writer)), "\"" + text + "\\ufffd\\ufffd\"");
 }
 
+// Line starts short and long, with a prefix and indents of several widths:
+// each nested array holds its depth, then the next array.
+TEST(JsonWriter, IndentsEveryDepthByItsLevel) {
+  constexpr int kDepth = 40;
+  for (std::string_view indent : {"  ", "\t", "    "}) {
+    JsonWriter writer = JsonWriter::indented(">", indent);
+    for (int depth = 0; depth < kDepth; ++depth) {
+      writer.beginArray();
+      writer.integer(depth);
+    }
+    for (int depth = 0; depth < kDepth; ++depth) writer.endArray();
+    auto lineStart = [&](int level) {
+      std::string line = "\n>";
+      for (int i = 0; i < level; ++i) line += indent;
+      return line;
+    };
+    std::string expected;
+    for (int depth = 0; depth < kDepth; ++depth) {
+      if (depth > 0) expected += "," + lineStart(depth);
+      expected += "[" + lineStart(depth + 1) + std::to_string(depth);
+    }
+    for (int depth = kDepth; depth > 0; --depth) expected += lineStart(depth - 1) + "]";
+    EXPECT_EQ(finished(std::move(writer)), expected) << indent;
+  }
+}
+
+// A text far larger than the stream buffer, with strings longer than it,
+// reaches the sink in pieces that together are exactly the text written
+// whole.
+TEST(JsonWriter, StreamsTheSameTextInPieces) {
+  auto writeLarge = [](JsonWriter& writer) {
+    writer.beginArray();
+    for (int i = 0; i < 40000; ++i) {
+      writer.beginObject();
+      writer.key("n");
+      writer.integer(i);
+      writer.key("x");
+      writer.number(i / 7.0);
+      writer.endObject();
+    }
+    writer.string(std::string(700000, 'a') + "<\n>");
+    writer.endArray();
+  };
+  JsonWriter whole = JsonWriter::indented("", "  ");
+  writeLarge(whole);
+  JsonWriter streamed = JsonWriter::indented("", "  ");
+  std::string received;
+  int pieces = 0;
+  streamed.streamTo([&](std::string_view piece) {
+    EXPECT_FALSE(piece.empty());
+    received.append(piece);
+    ++pieces;
+  });
+  writeLarge(streamed);
+  ASSERT_TRUE(streamed.flush().ok());
+  EXPECT_GT(pieces, 2);
+  EXPECT_EQ(received, finished(std::move(whole)));
+}
+
+TEST(JsonWriter, FailsAStreamedTextAfterANaN) {
+  JsonWriter writer = JsonWriter::compact();
+  std::string received;
+  writer.streamTo([&](std::string_view piece) { received.append(piece); });
+  writer.beginArray();
+  writer.number(std::nan(""));
+  writer.endArray();
+  EXPECT_FALSE(writer.flush().ok());
+  EXPECT_EQ(received, "");
+}
+
 TEST(JsonWriter, FailsWithNoTextAfterANaNOrInfiniteNumber) {
   for (double bad : {std::nan(""), -std::nan(""), std::numeric_limits<double>::infinity(),
                      -std::numeric_limits<double>::infinity()}) {
