@@ -78,9 +78,9 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
   sortByIdf(termEntries);
 
   const size_t wanted = static_cast<size_t>(k);
-  SearchResultHeap heap(docScores->heapSlots());
+  HeapSlots& slots = docScores->heapSlots();
+  SearchResultHeap heap(&slots);
   heap.reserve(std::min(wanted, docIndex.size()));
-  int32_t* slots = docScores->heapSlots();
   double minScoreThreshold = 0.0;
   int64_t documentsProcessed = 0;
   const int64_t stopAfter = 10 * static_cast<int64_t>(k);
@@ -93,7 +93,7 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
       int32_t docPos = list.docIDs[i];
       if (docPos < 0 || docPos >= documents) continue;
       double sum = docScores->add(docPos, calculateBM25Score(list.count(i), docPos, entry->IDF));
-      int32_t slot = slots[docPos];
+      int32_t slot = slots.find(docPos);
       // The heap's score of a document always equals its running sum.
       if (slot >= 0) {
         heap.entry(slot).Score = sum;
