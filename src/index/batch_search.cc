@@ -90,6 +90,7 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
     if (entry->IDF < params.Epsilon) continue;
     const PostingList list = postingList(static_cast<int32_t>(entry - termIndex.data()));
     for (size_t i = 0; i < list.size; ++i) {
+      prefetchPosting(list, i, *docScores);
       int32_t docPos = list.docIDs[i];
       if (docPos < 0 || docPos >= documents) continue;
       double sum = docScores->add(docPos, calculateBM25Score(list.count(i), docPos, entry->IDF));

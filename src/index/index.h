@@ -143,6 +143,17 @@ class Index {
     constexpr size_t kAhead = 8;
     if (i + kAhead < texts.size()) __builtin_prefetch(texts[i + kAhead].data());
   }
+  // Starts reading what scoring the posting a few places after `i` of a
+  // list will read at scattered places: the document's length term and its
+  // entry in `docScores`, so that the waits of successive postings overlap.
+  void prefetchPosting(const PostingList& list, size_t i, const ScoreMap& docScores) const {
+    constexpr size_t kAhead = 8;
+    if (i + kAhead >= list.size) return;
+    int32_t docPos = list.docIDs[i + kAhead];
+    if (docPos < 0 || static_cast<size_t>(docPos) >= lengthTerms.size()) return;
+    __builtin_prefetch(&lengthTerms[docPos]);
+    docScores.prefetch(docPos);
+  }
   // termMap: the term position of a term, or -1.
   int32_t termPosition(std::string_view term) const;
   // docMap: the position of the latest document with this id, or -1.

@@ -35,6 +35,12 @@ class ScoreMap {
     return scores_[position] += contribution;
   }
 
+  // Starts reading the entry of `position` (0 <= position < documents).
+  void prefetch(int32_t position) const {
+    __builtin_prefetch(&present_[static_cast<uint32_t>(position) / 64]);
+    __builtin_prefetch(&scores_[position]);
+  }
+
   size_t size() const { return touched_.size(); }
   // The positions that have an entry, in the order they were first touched.
   const std::vector<int32_t>& positions() const { return touched_; }
