@@ -27,29 +27,38 @@ void sortByIdf(std::vector<const TermEntry*>& entries) {
 
 std::vector<BatchSearchResult> Index::BatchSearch(std::span<const std::string> queries,
                                                   const Tokenizer& tokenizer, int32_t limit) {
-  // Refreshed once, here, so that the tasks only read the index.
-  computeStatistics();
-  prepareScoring();
   std::vector<BatchSearchResult> results(queries.size());
-  runInParallel(queries.size(), kBatchParallelism, [&](size_t resultIdx) {
-    runBatchQuery(queries[resultIdx], tokenizer, limit, results[resultIdx]);
+  BatchSearch(queries, tokenizer, limit, [&results](size_t resultIdx, BatchSearchResult&& result) {
+    results[resultIdx] = std::move(result);
   });
   return results;
 }
 
-void Index::runBatchQuery(const std::string& query, const Tokenizer& tokenizer, int32_t limit,
-                          BatchSearchResult& slot) {
+void Index::BatchSearch(std::span<const std::string> queries, const Tokenizer& tokenizer,
+                        int32_t limit, const BatchResultSink& deliver) {
+  // Refreshed once, here, so that the tasks only read the index.
+  computeStatistics();
+  prepareScoring();
+  runInParallel(queries.size(), kBatchParallelism, [&](size_t resultIdx) {
+    deliver(resultIdx, runBatchQuery(queries[resultIdx], tokenizer, limit));
+  });
+}
+
+BatchSearchResult Index::runBatchQuery(const std::string& query, const Tokenizer& tokenizer,
+                                       int32_t limit) {
+  BatchSearchResult slot;
   slot.Query = query;
   bool useCache = cacheEnabled && searchCache != nullptr;
   if (useCache) {
     auto [cached, found] = searchCache->Get(query);
     if (found) {
       slot.Results = *cached;
-      return;
+      return slot;
     }
   }
   slot.Results = SearchOptimized(query, tokenizer, limit);
   if (useCache) searchCache->Set(query, std::make_shared<std::vector<SearchResult>>(slot.Results));
+  return slot;
 }
 
 std::vector<SearchResult> Index::SearchOptimized(std::string_view query, const Tokenizer& tokenizer,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -93,6 +94,14 @@ class Index {
   // searched at the same time. `tokenizer` is called from several threads.
   std::vector<BatchSearchResult> BatchSearch(std::span<const std::string> queries,
                                              const Tokenizer& tokenizer, int32_t limit);
+  // The same search, handing each query's result to `deliver` together with
+  // the query's position, on the thread that searched it, as soon as it is
+  // complete: a caller that turns the results into something else does so
+  // on the batch's threads, while other queries are searched. `deliver` is
+  // called from several threads at once, once per query, in no set order.
+  using BatchResultSink = std::function<void(size_t resultIdx, BatchSearchResult&& result)>;
+  void BatchSearch(std::span<const std::string> queries, const Tokenizer& tokenizer,
+                   int32_t limit, const BatchResultSink& deliver);
   // The search of one batch query: the IDF-ordered heap search for limit > 0,
   // else the full single-query search.
   std::vector<SearchResult> SearchOptimized(std::string_view query, const Tokenizer& tokenizer,
@@ -186,8 +195,8 @@ class Index {
   Status loadFromFile(const std::string& filePath, bool loadCorpus);
   Status loadFromDirectory(const std::string& dirPath, bool loadCorpus);
   void restoreFromData(IndexData&& data, bool loadCorpus);
-  void runBatchQuery(const std::string& query, const Tokenizer& tokenizer, int32_t limit,
-                     BatchSearchResult& slot);
+  BatchSearchResult runBatchQuery(const std::string& query, const Tokenizer& tokenizer,
+                                  int32_t limit);
   std::vector<SearchResult> resultsOf(std::span<const ScoredDocument> ranked) const;
 
   MappedVector<TermEntry> termIndex;
