@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "capi/batch_result_text.h"
 #include "capi/boundary.h"
 #include "capi/registry.h"
 #include "capi/startup.h"
@@ -57,6 +58,11 @@ QR_EXPORT char* BatchSearch(long long handle, char* queries, long long tokenizer
     // null reads as no queries.
     std::span<const std::string> batch;
     if (queryList) batch = *queryList;
-    return compactJsonResult(index->BatchSearch(batch, *tokenizer, limit));
+    BatchResultText text(batch.size());
+    index->BatchSearch(batch, *tokenizer, limit,
+                       [&text](size_t resultIdx, BatchSearchResult&& result) {
+                         text.add(resultIdx, result);
+                       });
+    return text.finish();
   });
 }

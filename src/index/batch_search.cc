@@ -27,29 +27,38 @@ void sortByIdf(std::vector<const TermEntry*>& entries) {
 
 std::vector<BatchSearchResult> Index::BatchSearch(std::span<const std::string> queries,
                                                   const Tokenizer& tokenizer, int32_t limit) {
-  // Refreshed once, here, so that the tasks only read the index.
-  computeStatistics();
-  prepareScoring();
   std::vector<BatchSearchResult> results(queries.size());
-  runInParallel(queries.size(), kBatchParallelism, [&](size_t resultIdx) {
-    runBatchQuery(queries[resultIdx], tokenizer, limit, results[resultIdx]);
+  BatchSearch(queries, tokenizer, limit, [&results](size_t resultIdx, BatchSearchResult&& result) {
+    results[resultIdx] = std::move(result);
   });
   return results;
 }
 
-void Index::runBatchQuery(const std::string& query, const Tokenizer& tokenizer, int32_t limit,
-                          BatchSearchResult& slot) {
+void Index::BatchSearch(std::span<const std::string> queries, const Tokenizer& tokenizer,
+                        int32_t limit, const BatchResultSink& deliver) {
+  // Refreshed once, here, so that the tasks only read the index.
+  computeStatistics();
+  prepareScoring();
+  runInParallel(queries.size(), kBatchParallelism, [&](size_t resultIdx) {
+    deliver(resultIdx, runBatchQuery(queries[resultIdx], tokenizer, limit));
+  });
+}
+
+BatchSearchResult Index::runBatchQuery(const std::string& query, const Tokenizer& tokenizer,
+                                       int32_t limit) {
+  BatchSearchResult slot;
   slot.Query = query;
   bool useCache = cacheEnabled && searchCache != nullptr;
   if (useCache) {
     auto [cached, found] = searchCache->Get(query);
     if (found) {
       slot.Results = *cached;
-      return;
+      return slot;
     }
   }
   slot.Results = SearchOptimized(query, tokenizer, limit);
   if (useCache) searchCache->Set(query, std::make_shared<std::vector<SearchResult>>(slot.Results));
+  return slot;
 }
 
 std::vector<SearchResult> Index::SearchOptimized(std::string_view query, const Tokenizer& tokenizer,
@@ -78,9 +87,9 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
   sortByIdf(termEntries);
 
   const size_t wanted = static_cast<size_t>(k);
-  SearchResultHeap heap(docScores->heapSlots());
+  HeapSlots& slots = docScores->heapSlots();
+  SearchResultHeap heap(&slots);
   heap.reserve(std::min(wanted, docIndex.size()));
-  int32_t* slots = docScores->heapSlots();
   double minScoreThreshold = 0.0;
   int64_t documentsProcessed = 0;
   const int64_t stopAfter = 10 * static_cast<int64_t>(k);
@@ -90,10 +99,11 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
     if (entry->IDF < params.Epsilon) continue;
     const PostingList list = postingList(static_cast<int32_t>(entry - termIndex.data()));
     for (size_t i = 0; i < list.size; ++i) {
+      prefetchPosting(list, i, *docScores);
       int32_t docPos = list.docIDs[i];
       if (docPos < 0 || docPos >= documents) continue;
       double sum = docScores->add(docPos, calculateBM25Score(list.count(i), docPos, entry->IDF));
-      int32_t slot = slots[docPos];
+      int32_t slot = slots.find(docPos);
       // The heap's score of a document always equals its running sum.
       if (slot >= 0) {
         heap.entry(slot).Score = sum;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -93,6 +94,14 @@ class Index {
   // searched at the same time. `tokenizer` is called from several threads.
   std::vector<BatchSearchResult> BatchSearch(std::span<const std::string> queries,
                                              const Tokenizer& tokenizer, int32_t limit);
+  // The same search, handing each query's result to `deliver` together with
+  // the query's position, on the thread that searched it, as soon as it is
+  // complete: a caller that turns the results into something else does so
+  // on the batch's threads, while other queries are searched. `deliver` is
+  // called from several threads at once, once per query, in no set order.
+  using BatchResultSink = std::function<void(size_t resultIdx, BatchSearchResult&& result)>;
+  void BatchSearch(std::span<const std::string> queries, const Tokenizer& tokenizer,
+                   int32_t limit, const BatchResultSink& deliver);
   // The search of one batch query: the IDF-ordered heap search for limit > 0,
   // else the full single-query search.
   std::vector<SearchResult> SearchOptimized(std::string_view query, const Tokenizer& tokenizer,
@@ -138,6 +147,18 @@ class Index {
   // order.
   template <class Visit>
   void visitDocIdTexts(std::span<const ScoredDocument> ranked, Visit visit) const;
+  // Starts reading what scoring the posting a few places after `i` of a
+  // list will read at scattered places: the document's length term and its
+  // entry in `docScores`. The postings' documents lie far apart, so that the
+  // waits of successive postings then overlap.
+  void prefetchPosting(const PostingList& list, size_t i, const ScoreMap& docScores) const {
+    constexpr size_t kAhead = 16;
+    if (i + kAhead >= list.size) return;
+    int32_t docPos = list.docIDs[i + kAhead];
+    if (docPos < 0 || static_cast<size_t>(docPos) >= lengthTerms.size()) return;
+    __builtin_prefetch(&lengthTerms[docPos]);
+    docScores.prefetch(docPos);
+  }
   // termMap: the term position of a term, or -1.
   int32_t termPosition(std::string_view term) const;
   // docMap: the position of the latest document with this id, or -1.
@@ -156,11 +177,6 @@ class Index {
   // Caches every document's length term; call after computeStatistics() and
   // before searches read the index from several threads.
   void prepareScoring();
-  // Starts reading what scoring a posting of the document at `docPos` reads.
-  void prefetchScoring(const ScoreMap& docScores, int32_t docPos) const {
-    if (lengthTermsCurrent) __builtin_prefetch(&lengthTerms[docPos]);
-    docScores.prefetch(docPos);
-  }
   void mapDocument(uint32_t docID, int32_t position);
   void recordTokens(size_t position, std::span<const uint32_t> tokens);
   void post(int32_t position, std::span<const uint32_t> terms, std::span<const int32_t> counts);
@@ -175,8 +191,8 @@ class Index {
   Status loadFromFile(const std::string& filePath, bool loadCorpus);
   Status loadFromDirectory(const std::string& dirPath, bool loadCorpus);
   void restoreFromData(IndexData&& data, bool loadCorpus);
-  void runBatchQuery(const std::string& query, const Tokenizer& tokenizer, int32_t limit,
-                     BatchSearchResult& slot);
+  BatchSearchResult runBatchQuery(const std::string& query, const Tokenizer& tokenizer,
+                                  int32_t limit);
   std::vector<SearchResult> resultsOf(std::span<const ScoredDocument> ranked) const;
 
   MappedVector<TermEntry> termIndex;

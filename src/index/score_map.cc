@@ -1,17 +1,18 @@
 #include "index/score_map.h"
 
+#include <algorithm>
+
 namespace quillrank {
 
 void ScoreMap::prepare(size_t documents) {
   if (scores_.size() >= documents) return;
   scores_.resize(documents);
   present_.resize((documents + 63) / 64);
-  if (!heapSlots_.empty()) heapSlots_.resize(documents, -1);
 }
 
-int32_t* ScoreMap::heapSlots() {
-  if (heapSlots_.size() < scores_.size()) heapSlots_.resize(scores_.size(), -1);
-  return heapSlots_.data();
+HeapSlots& ScoreMap::heapSlots() {
+  heapSlots_.prepare(scores_.size());
+  return heapSlots_;
 }
 
 void ScoreMap::clear() {
@@ -24,8 +25,12 @@ ScorePool::Lease ScorePool::take(size_t documents) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!maps_.empty()) {
-      map = std::move(maps_.back());
-      maps_.pop_back();
+      auto own = std::find_if(maps_.begin(), maps_.end(), [](const Idle& idle) {
+        return idle.lastUser == std::this_thread::get_id();
+      });
+      if (own == maps_.end()) own = maps_.end() - 1;
+      map = std::move(own->map);
+      maps_.erase(own);
     }
   }
   if (!map) map = std::make_unique<ScoreMap>();
@@ -36,7 +41,7 @@ ScorePool::Lease ScorePool::take(size_t documents) {
 void ScorePool::giveBack(std::unique_ptr<ScoreMap> map) {
   map->clear();
   std::lock_guard<std::mutex> lock(mutex_);
-  maps_.push_back(std::move(map));
+  maps_.push_back({std::move(map), std::this_thread::get_id()});
 }
 
 }  // namespace quillrank

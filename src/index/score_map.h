@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+#include "index/search_result_heap.h"
 
 namespace quillrank {
 
@@ -32,7 +35,8 @@ class ScoreMap {
     return scores_[position] += contribution;
   }
 
-  // Starts reading the entry of `position` ahead of add().
+  // Starts reading the entry of `position` (0 <= position < documents) ahead
+  // of add().
   void prefetch(int32_t position) const {
     __builtin_prefetch(&present_[static_cast<uint32_t>(position) / 64]);
     __builtin_prefetch(&scores_[position]);
@@ -43,10 +47,10 @@ class ScoreMap {
   const std::vector<int32_t>& positions() const { return touched_; }
   double score(int32_t position) const { return scores_[position]; }
 
-  // A slot per position for the batch search's heap, -1 where none. All are
-  // -1 between searches: the heap that uses them leaves them so once it is
-  // emptied, so clearing the map does not visit them.
-  int32_t* heapSlots();
+  // The slots of the batch search's heap. They hold no member between
+  // searches: the heap that uses them is emptied before the map is given
+  // back, so clearing the map does not visit them.
+  HeapSlots& heapSlots();
 
   void clear();
 
@@ -56,11 +60,15 @@ class ScoreMap {
   // position's score is read only where it has one.
   std::vector<uint64_t> present_;
   std::vector<int32_t> touched_;
-  std::vector<int32_t> heapSlots_;
+  HeapSlots heapSlots_;
 };
 
 // Score maps for reuse, safe for use by several threads at once: a search
-// takes one, and gives it back cleared on every way out.
+// takes one, and gives it back cleared on every way out. A thread is handed
+// the map it gave back last where there is one: a map's arrays stay in the
+// caches of the core that used them, and a map that moves from thread to
+// thread costs its new user a transfer from another core for every line it
+// touches.
 class ScorePool {
  public:
   class Lease {
@@ -83,8 +91,13 @@ class ScorePool {
  private:
   void giveBack(std::unique_ptr<ScoreMap> map);
 
+  struct Idle {
+    std::unique_ptr<ScoreMap> map;
+    std::thread::id lastUser;
+  };
+
   std::mutex mutex_;
-  std::vector<std::unique_ptr<ScoreMap>> maps_;  // guarded by mutex_
+  std::vector<Idle> maps_;  // guarded by mutex_
 };
 
 }  // namespace quillrank

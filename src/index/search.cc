@@ -27,11 +27,8 @@ std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer&
     if (position < 0) continue;
     const double idf = termIndex[position].IDF;
     const PostingList list = postingList(position);
-    // The postings' documents lie far apart: the scoring reads of later
-    // ones are started ahead, so that their waits overlap.
-    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < list.size; ++i) {
-      if (i + kAhead < list.size) prefetchScoring(*docScores, list.docIDs[i + kAhead]);
+      prefetchPosting(list, i, *docScores);
       int32_t docPos = list.docIDs[i];
       docScores->add(docPos, calculateBM25Score(list.count(i), docPos, idf));
     }

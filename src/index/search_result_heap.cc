@@ -18,7 +18,7 @@ void SearchResultHeap::Push(ScoredDocument entry) {
 ScoredDocument SearchResultHeap::Pop() {
   ScoredDocument last = entries_.back();
   entries_.pop_back();
-  if (slots_ != nullptr) slots_[last.position] = -1;
+  if (slots_ != nullptr) slots_->remove(last.position);
   return last;
 }
 

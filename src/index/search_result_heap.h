@@ -11,6 +11,38 @@
 
 namespace quillrank {
 
+// Where each document stands in a heap, by document position. Nearly every
+// document a search asks about is not in its heap, so membership is a bit
+// per position, which stays in a near cache; the slot itself is read only
+// for a member. Between searches no position is a member.
+class HeapSlots {
+ public:
+  // Makes room for positions 0 .. documents - 1.
+  void prepare(size_t documents) {
+    if (slots_.size() >= documents) return;
+    slots_.resize(documents);
+    members_.resize((documents + 63) / 64);
+  }
+  // The index of the document's entry in the heap, or -1.
+  int32_t find(int32_t position) const {
+    return (members_[word(position)] & bit(position)) != 0 ? slots_[position] : -1;
+  }
+  void set(int32_t position, size_t slot) {
+    members_[word(position)] |= bit(position);
+    slots_[position] = static_cast<int32_t>(slot);
+  }
+  void remove(int32_t position) { members_[word(position)] &= ~bit(position); }
+
+ private:
+  static size_t word(int32_t position) { return static_cast<uint32_t>(position) / 64; }
+  static uint64_t bit(int32_t position) {
+    return uint64_t{1} << (static_cast<uint32_t>(position) % 64);
+  }
+
+  std::vector<uint64_t> members_;
+  std::vector<int32_t> slots_;  // read only where the member bit is set
+};
+
 struct ScoredDocument {
   double Score;
   int32_t position;
@@ -18,10 +50,10 @@ struct ScoredDocument {
 
 class SearchResultHeap {
  public:
-  // With `slots`, the heap keeps slots[position] equal to the index of the
-  // document's entry (for updating a document in place); -1 once it leaves,
-  // so an emptied heap leaves every slot -1.
-  explicit SearchResultHeap(int32_t* slots = nullptr) : slots_(slots) {}
+  // With `slots`, the heap keeps each document's slot there (for updating a
+  // document in place) and removes it once the document leaves, so an
+  // emptied heap leaves no member.
+  explicit SearchResultHeap(HeapSlots* slots = nullptr) : slots_(slots) {}
 
   // The list operations.
   size_t Len() const { return entries_.size(); }
@@ -44,11 +76,11 @@ class SearchResultHeap {
   void up(size_t i);
   bool down(size_t i, size_t length);
   void track(size_t i) {
-    if (slots_ != nullptr) slots_[entries_[i].position] = static_cast<int32_t>(i);
+    if (slots_ != nullptr) slots_->set(entries_[i].position, i);
   }
 
   std::vector<ScoredDocument> entries_;
-  int32_t* slots_;
+  HeapSlots* slots_;
 };
 
 }  // namespace quillrank

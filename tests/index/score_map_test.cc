@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,33 @@ TEST(ScorePool, HandsOutEmptyMapsToConcurrentSearches) {
     });
   }
   for (auto& thread : threads) thread.join();
+}
+
+TEST(ScorePool, HandsAThreadTheMapItGaveBackLast) {
+  ScorePool pool;
+  const ScoreMap* mine = nullptr;
+  std::promise<void> otherTaken, mineGivenBack, otherGivenBack;
+  std::thread other;
+  {
+    auto lease = pool.take(8);
+    mine = &*lease;
+    // The other thread holds a map of its own and gives it back after this
+    // thread, so that its map lies on top.
+    other = std::thread([&] {
+      {
+        auto otherLease = pool.take(8);
+        EXPECT_NE(&*otherLease, mine);
+        otherTaken.set_value();
+        mineGivenBack.get_future().wait();
+      }
+      otherGivenBack.set_value();
+    });
+    otherTaken.get_future().wait();
+  }
+  mineGivenBack.set_value();
+  otherGivenBack.get_future().wait();
+  EXPECT_EQ(&*pool.take(8), mine);
+  other.join();
 }
 
 }  // namespace

@@ -24,19 +24,22 @@ TEST(SearchResultHeap, PopsInAscendingScoreOrder) {
 }
 
 TEST(SearchResultHeap, TracksSlotsThroughUpdatesInPlace) {
-  std::vector<int32_t> slots(10, -1);
-  SearchResultHeap heap(slots.data());
-  for (int32_t position = 0; position < 10; ++position) heap.heapPush({1.0 * position, position});
+  HeapSlots slots;
+  slots.prepare(100);
+  SearchResultHeap heap(&slots);
+  // Positions in different words of the member bits, one of them the last.
+  const std::vector<int32_t> positions = {0, 1, 63, 64, 65, 70, 99};
+  for (int32_t position : positions) heap.heapPush({1.0 * position, position});
+  EXPECT_EQ(slots.find(2), -1);
   // Raise the lowest document above all others and restore the order.
-  heap.entry(slots[0]).Score = 100;
-  heap.heapFix(slots[0]);
-  for (int32_t position = 0; position < 10; ++position) {
-    EXPECT_EQ(heap.entry(slots[position]).position, position);
-  }
+  heap.entry(slots.find(0)).Score = 1000;
+  heap.heapFix(slots.find(0));
+  for (int32_t position : positions) EXPECT_EQ(heap.entry(slots.find(position)).position, position);
   EXPECT_EQ(heap.root().position, 1);
-  ScoredDocument popped = heap.heapPop();
-  EXPECT_EQ(popped.position, 1);
-  EXPECT_EQ(slots[1], -1);
+  EXPECT_EQ(heap.heapPop().position, 1);
+  EXPECT_EQ(slots.find(1), -1);
+  while (heap.Len() > 0) heap.heapPop();
+  for (int32_t position : positions) EXPECT_EQ(slots.find(position), -1);
 }
 
 TEST(SearchResultHeap, StaysWithinItsListWithNaNScores) {
