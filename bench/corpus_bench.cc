@@ -1,7 +1,9 @@
 // The library on a real corpus, measured through its C interface (result
 // texts included): building the index, resident memory per indexed token,
-// single searches with limit 10 and 0, a batch of every query, saving and
-// loading with documents. With the floor's figures of the same run (its JSON
+// single searches with limit 10 and 0, a batch of every query (beside the
+// single searches, and beside each query as a batch of its own: a batch
+// tokenizes with the smart tokenizer and ranks by its own method, so the
+// latter ratio is what its threads add), saving and loading with documents. With the floor's figures of the same run (its JSON
 // line, `--floor FILE`) it also prints each figure as a ratio to the floor.
 //
 // Usage: corpus_bench docs.tsv queries.jsonl [--floor FILE] [--reps N] [--build-only]
@@ -236,6 +238,21 @@ double medianBatchSeconds(long long index, long long tokenizer, std::string& bat
   return median(seconds);
 }
 
+// Seconds for every query as a batch of its own, in a row: the same work as
+// one large batch, done on the calling thread alone.
+double medianOneQueryBatchesSeconds(long long index, long long tokenizer,
+                                    const std::vector<std::string>& queries, int limit, int reps) {
+  std::vector<std::string> batches;
+  for (const std::string& query : queries) batches.push_back("[" + jsonString(query) + "]");
+  std::vector<double> seconds;
+  for (int r = 0; r <= reps; ++r) {
+    auto start = Clock::now();
+    for (std::string& batch : batches) std::free(BatchSearch(index, batch.data(), tokenizer, limit));
+    if (r > 0) seconds.push_back(secondsSince(start));  // the first is the warm-up
+  }
+  return median(seconds);
+}
+
 void printRatio(const char* name, double ours, double floor) {
   if (floor > 0) std::printf(",\"%s\":%.3f", name, ours / floor);
 }
@@ -281,6 +298,7 @@ int main(int argc, char** argv) {
   batch += ']';
   long long tokenizer = CreateEnglishSmartTokenizer();
   double batch10 = medianBatchSeconds(index, tokenizer, batch, 10, options.reps);
+  double singleBatches10 = medianOneQueryBatchesSeconds(index, tokenizer, queries, 10, options.reps);
 
   // Saving and loading as one index file with documents.
   std::string file = "/tmp/quillrank-corpus-bench-" + std::to_string(getpid()) + ".json";
@@ -309,6 +327,7 @@ int main(int argc, char** argv) {
   std::printf(",\"search10_qps\":%.0f,\"search10_json_bytes\":%.0f", n / search10, searchBytes / n);
   std::printf(",\"search0_qps\":%.0f,\"search0_json_bytes\":%.0f", n / search0, allBytes / n);
   std::printf(",\"batch10_qps\":%.0f,\"batch10_speedup\":%.2f", n / batch10, search10 / batch10);
+  std::printf(",\"batch10_to_one_query_batches\":%.2f", singleBatches10 / batch10);
   std::printf(",\"file_mb\":%.1f,\"save_mb_per_s\":%.0f,\"load_mb_per_s\":%.0f", savedBytes / 1e6,
               savedBytes / 1e6 / median(saveSeconds), savedBytes / 1e6 / median(loadSeconds));
   if (floorQps > 0) std::printf(",\"floor_top10_qps\":%.0f,\"floor_build_s\":%.3f", floorQps, floorBuild);
