@@ -243,7 +243,11 @@ double medianBatchSeconds(long long index, long long tokenizer, std::string& bat
 double medianOneQueryBatchesSeconds(long long index, long long tokenizer,
                                     const std::vector<std::string>& queries, int limit, int reps) {
   std::vector<std::string> batches;
-  for (const std::string& query : queries) batches.push_back("[" + jsonString(query) + "]");
+  for (const std::string& query : queries) {
+    std::string batch = "[";
+    batch.append(jsonString(query)).push_back(']');
+    batches.push_back(std::move(batch));
+  }
   std::vector<double> seconds;
   for (int r = 0; r <= reps; ++r) {
     auto start = Clock::now();
