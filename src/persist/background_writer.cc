@@ -14,7 +14,10 @@ constexpr std::size_t kMaxQueued = 3;
 
 }  // namespace
 
-BackgroundWriter::BackgroundWriter(Write write) : write_(std::move(write)) {
+BackgroundWriter::BackgroundWriter(Write write) : write_(std::move(write)) {}
+
+void BackgroundWriter::start() {
+  startTried_ = true;
   try {
     thread_ = std::thread([this] { stopOnException([this] { run(); }); });
   } catch (const std::system_error&) {
@@ -25,8 +28,10 @@ BackgroundWriter::BackgroundWriter(Write write) : write_(std::move(write)) {
 BackgroundWriter::~BackgroundWriter() { (void)finish(); }
 
 void BackgroundWriter::append(std::string_view bytes) {
+  if (wroteInPlace_ && !startTried_) start();
   if (!thread_.joinable()) {
     if (status_.ok()) status_ = write_(bytes);
+    wroteInPlace_ = true;
     return;
   }
   std::string piece;

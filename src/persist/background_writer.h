@@ -6,8 +6,11 @@
 // Each piece is copied into one of a few buffers that are used over and
 // over, so a text of any size takes a small, fixed amount of memory. The
 // pieces are written in order; after the first failed write, later pieces
-// are dropped and finish() returns that failure. Where no thread can be
-// started, each piece is written in place, before append() returns.
+// are dropped and finish() returns that failure. The first piece is written
+// in place, before append() returns, and the thread is started with the
+// second: most texts are one piece, and starting a thread would cost them
+// more than the overlap gains. Where no thread can be started, each piece
+// is written in place.
 #pragma once
 
 #include <condition_variable>
@@ -41,6 +44,7 @@ class BackgroundWriter {
   Status finish();
 
  private:
+  void start();
   void run();
 
   Write write_;
@@ -50,9 +54,11 @@ class BackgroundWriter {
   std::deque<std::string> queued_;  // guarded by mutex_
   std::vector<std::string> spare_;  // guarded by mutex_
   bool finishing_ = false;          // guarded by mutex_
-  // Written by the thread only, read after it has ended; or, without a
-  // thread, by the caller.
+  // Written by the caller until the thread starts, then by the thread only,
+  // and read after it has ended.
   Status status_ = Status::success();
+  bool wroteInPlace_ = false;
+  bool startTried_ = false;
   std::thread thread_;
 };
 

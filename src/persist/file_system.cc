@@ -123,11 +123,14 @@ int createTemporary(const std::string& target, std::string& temporary) {
   return -1;
 }
 
-// The regular file that a rename is about to replace, held open so that its
-// last name goes without freeing it: for a file of hundreds of megabytes,
-// freeing all its pages and blocks would make the rename wait. -1 when it
-// cannot be opened; never waits, should a pipe have taken its place.
-int holdReplacedFile(const std::string& target) {
+// The regular file of `bytes` bytes that a rename is about to replace, held
+// open so that its last name goes without freeing it: for a file of hundreds
+// of megabytes, freeing all its pages and blocks would make the rename wait.
+// A small file is not held, as freeing it costs less than a thread. -1 when
+// not held; never waits, should a pipe have taken its place.
+int holdReplacedFile(const std::string& target, off_t bytes) {
+  constexpr off_t kHeldBytes = off_t{16} << 20;
+  if (bytes < kHeldBytes) return -1;
   return ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
@@ -231,7 +234,7 @@ Status AtomicFile::commit() && {
   if (fileSystemCalls.close(std::exchange(descriptor_, -1)) != 0 && status.ok()) {
     status = systemFailure("close", path_, errno);
   }
-  int replaced = status.ok() && keepMode ? holdReplacedFile(target_) : -1;
+  int replaced = status.ok() && keepMode ? holdReplacedFile(target_, existing.st_size) : -1;
   if (status.ok() && fileSystemCalls.rename(temporary_.c_str(), target_.c_str()) != 0) {
     status = systemFailure("rename", path_, errno);
   }
