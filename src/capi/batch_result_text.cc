@@ -1,5 +1,6 @@
 #include "capi/batch_result_text.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "capi/boundary.h"
@@ -13,19 +14,22 @@ void BatchResultText::add(size_t resultIdx, const BatchSearchResult& result) {
 }
 
 char* BatchResultText::finish() const {
-  // A compact array is its elements joined by commas.
-  size_t size = pieces_.size() + 1;
-  for (const std::optional<std::string>& piece : pieces_) size += piece ? piece->size() : 0;
-  std::string joined;
-  joined.reserve(size);
-  joined += '[';
+  // A compact array is its elements joined by commas, written straight into
+  // the buffer handed to the host.
+  size_t size = 2 + (pieces_.empty() ? 0 : pieces_.size() - 1);
   for (const std::optional<std::string>& piece : pieces_) {
     if (!piece) return resultText("");
-    if (joined.size() > 1) joined += ',';
-    joined += *piece;
+    size += piece->size();
   }
-  joined += ']';
-  return resultText(joined);
+  char* buffer = resultBuffer(size);
+  char* out = buffer;
+  *out++ = '[';
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    if (i > 0) *out++ = ',';
+    out = std::copy(pieces_[i]->begin(), pieces_[i]->end(), out);
+  }
+  *out = ']';
+  return buffer;
 }
 
 }  // namespace quillrank

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 namespace quillrank {
 
 std::string copyText(const char* text) {
@@ -21,12 +20,17 @@ void checkResultLength(size_t length) {
 
 }  // namespace
 
-char* resultText(std::string_view text) {
-  checkResultLength(text.size());
-  char* buffer = static_cast<char*>(std::malloc(text.size() + 1));
+char* resultBuffer(size_t length) {
+  checkResultLength(length);
+  char* buffer = static_cast<char*>(std::malloc(length + 1));
   if (buffer == nullptr) die("runtime: C malloc failed");
+  buffer[length] = '\0';
+  return buffer;
+}
+
+char* resultText(std::string_view text) {
+  char* buffer = resultBuffer(text.size());
   if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
-  buffer[text.size()] = '\0';
   return buffer;
 }
 

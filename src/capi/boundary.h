@@ -20,6 +20,11 @@ namespace quillrank {
 // NULL reads as the empty text. No encoding check is made.
 std::string copyText(const char* text);
 
+// A new malloc buffer for a result text of `length` bytes, to be filled by
+// the caller: length + 1 bytes, the last one already the NUL; ownership
+// passes to the caller. Stops the process as resultText does.
+char* resultBuffer(size_t length);
+
 // A new malloc buffer of exactly text.size() + 1 bytes holding the text and a
 // NUL; ownership passes to the caller. Stops the process when the length plus
 // its NUL does not fit a 32-bit signed count or malloc fails.
