@@ -1,7 +1,8 @@
 #!/bin/sh
-# The built library exports nothing but the 17 functions of the public header
-# and needs nothing at run time but the C library (the dynamic loader and, on
-# 32-bit ARM, libm come with it).
+# The built library exports nothing but the 17 functions of the public header,
+# needs nothing at run time but the C library (the dynamic loader and, on
+# 32-bit ARM, libm come with it), and names itself libquillrank.so.0, the name
+# that hosts linked against it ask the loader for.
 set -eu
 readelf=$1
 library=$2
@@ -15,6 +16,9 @@ for lib in $needed; do
     *) echo "needs a library beyond libc: $lib"; status=1 ;;
   esac
 done
+
+soname=$("$readelf" -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+[ "$soname" = libquillrank.so.0 ] || { echo "SONAME is '$soname', not libquillrank.so.0"; status=1; }
 
 # Defined symbols (section index not UND) that are global or weak and visible.
 exports=$("$readelf" --dyn-syms -W "$library" | awk '$5 != "LOCAL" && $7 != "UND" && $8 != "" && NR > 3 {print $8}' | sed 's/@.*//')
