@@ -3,8 +3,9 @@
 // single searches with limit 10 and 0, a batch of every query (beside the
 // single searches, and beside each query as a batch of its own: a batch
 // tokenizes with the smart tokenizer and ranks by its own method, so the
-// latter ratio is what its threads add), saving and loading with documents. With the floor's figures of the same run (its JSON
-// line, `--floor FILE`) it also prints each figure as a ratio to the floor.
+// latter ratio is what its threads add), saving and loading with documents.
+// With the figures of bench/corpus_floor from the same run (its JSON line,
+// `--floor FILE`) it also prints each figure as a ratio to the floor.
 //
 // Usage: corpus_bench docs.tsv queries.jsonl [--floor FILE] [--reps N] [--build-only]
 //   docs.tsv: one document per line, its id, a tab, its text;
@@ -14,126 +15,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "corpus_files.h"
 #include "quillrank.h"
 #include "resident_memory.h"
+#include "stopwatch.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    std::exit(2);
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct Document {
-  std::string id;
-  std::string text;
-};
-
-std::vector<Document> readDocuments(const std::string& path) {
-  std::string all = readWhole(path);
-  std::vector<Document> documents;
-  std::string_view rest(all);
-  while (!rest.empty()) {
-    size_t end = std::min(rest.find('\n'), rest.size());
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) continue;
-    documents.push_back({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))});
-  }
-  return documents;
-}
-
-void appendUtf8(std::string& out, unsigned codePoint) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
-
-// The JSON string that starts at text[at] (its opening quote), decoded.
-std::string decodeJsonString(std::string_view text, size_t at) {
-  std::string out;
-  for (++at; at < text.size() && text[at] != '"'; ++at) {
-    if (text[at] != '\\' || at + 1 >= text.size()) {
-      out += text[at];
-      continue;
-    }
-    char escape = text[++at];
-    switch (escape) {
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'u': {
-        unsigned codePoint = std::strtoul(std::string(text.substr(at + 1, 4)).c_str(), nullptr, 16);
-        at += 4;
-        if (codePoint >= 0xD800 && codePoint < 0xDC00 && text.substr(at + 1, 2) == "\\u") {
-          unsigned low = std::strtoul(std::string(text.substr(at + 3, 4)).c_str(), nullptr, 16);
-          codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
-          at += 6;
-        }
-        appendUtf8(out, codePoint);
-        break;
-      }
-      default: out += escape;
-    }
-  }
-  return out;
-}
-
-// The "q" member of every line of a queries.jsonl file.
-std::vector<std::string> readQueries(const std::string& path) {
-  std::istringstream lines(readWhole(path));
-  std::vector<std::string> queries;
-  std::string line;
-  while (std::getline(lines, line)) {
-    size_t key = line.find("\"q\"");
-    if (key == std::string::npos) continue;
-    size_t quote = line.find('"', line.find(':', key + 3));
-    if (quote != std::string::npos) queries.push_back(decodeJsonString(line, quote));
-  }
-  return queries;
-}
+using namespace quillrank::bench;
 
 std::string jsonString(std::string_view text) {
   std::string out(1, '"');
@@ -274,7 +171,7 @@ int main(int argc, char** argv) {
 
   // Building: the index, every document, and the first search that refreshes
   // the statistics.
-  double residentBefore = quillrank::bench::residentBytes();
+  double residentBefore = residentBytes();
   auto start = Clock::now();
   long long index = NewBM25Index(static_cast<int>(documents.size()), 0);
   for (Document& document : documents) {
@@ -283,7 +180,7 @@ int main(int argc, char** argv) {
   double addSeconds = secondsSince(start);
   std::free(Search(index, queries.at(0).data(), 10));
   double buildSeconds = secondsSince(start);
-  double indexBytes = quillrank::bench::residentBytes() - residentBefore;
+  double indexBytes = residentBytes() - residentBefore;
   if (options.buildOnly) {
     std::printf("{\"docs\":%zu,\"build_s\":%.3f,\"index_mb\":%.1f}\n", documents.size(),
                 buildSeconds, indexBytes / 1e6);

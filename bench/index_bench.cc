@@ -5,7 +5,6 @@
 // Prints one line per figure.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,23 +16,15 @@
 #include "persist/json_records.h"
 #include "persist/json_write.h"
 #include "resident_memory.h"
+#include "stopwatch.h"
 #include "synthetic_corpus.h"
 #include "tokenize/default_tokenizer.h"
 #include "tokenize/smart_tokenizer.h"
 #include "tokenize/stopwords.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   using namespace quillrank;
+  using bench::Clock, bench::secondsSince;
   const int documents = argc > 1 ? std::atoi(argv[1]) : 200000;
   const int queriesPerKind = argc > 2 ? std::atoi(argv[2]) : 2000;
 

@@ -1,29 +1,21 @@
 #!/bin/sh
 # Measures the library on a real corpus beside the memory-speed floor of the
-# same machine, in one run: prepares the corpus (once), builds the release
-# preset and the floor, runs the floor, then bench/corpus_bench with the
-# floor's figures. Usage: tools/corpus-bench.sh [kdoc|kjv|zipf] [reps]
-# The corpus tools live in the shared folder beside the repository (SHARED
-# overrides its place); corpora go to bench-data/, which git ignores.
+# same machine, in one run: makes the corpus once (bench/make_corpus.py, into
+# bench-data/, which git ignores), builds the release preset, runs
+# build/release/bench/corpus_floor, then build/release/bench/corpus_bench
+# with the floor's figures, and prints both as JSON lines. It installs
+# nothing: a missing package is named, with the command that installs it.
+# usage: tools/corpus-bench.sh [kdoc|kjv|zipf] [reps]
 set -eu
 cd "$(dirname "$0")/.."
 corpus="${1:-kdoc}"
 reps="${2:-5}"
-tools="${SHARED:-../shared}/bench"
+tools/install-deps.sh --check bench "$corpus"
 data="bench-data/$corpus"
-[ "$corpus" = zipf ] && data="bench-data/zipf1000000"
-if [ ! -f "$data/docs.tsv" ]; then
-  case "$corpus" in
-    kdoc) dpkg -s linux-doc-6.1 >/dev/null 2>&1 || apt-get install -y linux-doc-6.1 ;;
-    kjv) dpkg -s bible-kjv >/dev/null 2>&1 || apt-get install -y bible-kjv bible-kjv-text ;;
-  esac
-  python3 "$tools/prepare_corpus.py" "$corpus"
-fi
+[ -f "$data/docs.tsv" ] || python3 bench/make_corpus.py "$corpus" "$data" >/dev/null
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --workflow --preset release >/dev/null
-mkdir -p build/floor
-g++ -O3 -march=native -std=c++17 -o build/floor/floor "$tools/floor.cc"
-FLOOR_REPS="$reps" build/floor/floor "$data/docs.tsv" "$data/queries.jsonl" "$corpus" \
-  > build/floor/"$corpus".json
-cat build/floor/"$corpus".json
-build/release/bench/corpus_bench "$data/docs.tsv" "$data/queries.jsonl" \
-  --floor build/floor/"$corpus".json --reps "$reps"
+floor="build/release/bench/floor-$corpus.json"
+build/release/bench/corpus_floor "$data/docs.tsv" "$data/queries.jsonl" --reps "$reps" >"$floor"
+cat "$floor"
+build/release/bench/corpus_bench "$data/docs.tsv" "$data/queries.jsonl" --floor "$floor" --reps "$reps"
