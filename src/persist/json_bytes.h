@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/byte_words.h"
+
 namespace quillrank::json_bytes {
 
 template <class Predicate>
@@ -32,29 +34,10 @@ inline bool isDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 inline bool isWhitespace(unsigned char byte) { return kWhitespace[byte]; }
 inline bool isNumberByte(unsigned char byte) { return kNumberByte[byte]; }
 
-// Eight bytes at a time, in the byte order of x86-64 and ARM.
-namespace swar {
-static_assert(std::endian::native == std::endian::little);
-
-constexpr uint64_t kOnes = 0x0101010101010101;
-constexpr uint64_t kHighBits = 0x8080808080808080;
-
-inline uint64_t load(const unsigned char* at) {
-  uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// High bit set in the first byte of `word` that is below `limit` (<= 0x80),
-// and possibly in bytes after it; clear in every byte before it.
-inline uint64_t bytesBelow(uint64_t word, unsigned char limit) {
-  return (word - kOnes * limit) & ~word & kHighBits;
-}
-
-// The number of bytes at the start of `word` (in memory order) before its
-// first non-zero byte; 8 when all are zero.
-inline int bytesBefore(uint64_t word) { return std::countr_zero(word) / 8; }
-}  // namespace swar
+// Eight bytes at a time on every machine.
+using Word = uint64_t;
+inline constexpr Word kOnes = byte_words::kEveryByte<Word>;
+inline constexpr Word kHighBits = byte_words::kHighBits<Word>;
 
 // Skips the bytes from `at` on that a string holds as they are, eight at a
 // time while eight remain: it stops at or before the first quotation mark,
@@ -62,13 +45,13 @@ inline int bytesBefore(uint64_t word) { return std::countr_zero(word) / 8; }
 template <bool asciiOnly>
 inline const unsigned char* skipPlainStringBytes(const unsigned char* at,
                                                  const unsigned char* end) {
-  using namespace swar;
+  using namespace byte_words;
   while (end - at >= 8) {
-    uint64_t word = load(at);
-    uint64_t special = bytesBelow(word ^ (kOnes * '"'), 1) | bytesBelow(word ^ (kOnes * '\\'), 1) |
-                       bytesBelow(word, 0x20);
+    Word word = loadLittleEndian<Word>(at);
+    Word special = bytesBelow<Word>(word ^ (kOnes * '"'), 1) |
+                   bytesBelow<Word>(word ^ (kOnes * '\\'), 1) | bytesBelow<Word>(word, 0x20);
     if constexpr (asciiOnly) special |= word & kHighBits;
-    int plain = bytesBefore(special);
+    int plain = bytesBeforeFirstNonZero(special);
     at += plain;
     if (plain < 8) break;
   }
@@ -78,12 +61,12 @@ inline const unsigned char* skipPlainStringBytes(const unsigned char* at,
 // The first byte from `at` on that is not white space, or `end`. Indented
 // texts put a run of spaces after most line feeds: those go eight at a time.
 inline const unsigned char* skipWhitespace(const unsigned char* at, const unsigned char* end) {
-  using namespace swar;
   while (at < end && isWhitespace(*at)) {
     ++at;
     while (end - at >= 8) {
       // The spaces that begin the word: the zero bytes before the first other one.
-      int spaces = bytesBefore(load(at) ^ (kOnes * ' '));
+      int spaces = byte_words::bytesBeforeFirstNonZero(byte_words::loadLittleEndian<Word>(at) ^
+                                                       (kOnes * ' '));
       at += spaces;
       if (spaces < 8) break;
     }

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "persist/json_bytes.h"
-#include "tokenize/utf8.h"
+#include "text/byte_words.h"
+#include "text/utf8.h"
 
 namespace quillrank {
 namespace {
+
+// Words are loaded as they lie in memory, stored back whole and searched by
+// the place of a byte in them: the byte order of x86-64 and ARM.
+static_assert(std::endian::native == std::endian::little);
 
 // What the string rule does with a byte seen on its own: kCopy, kHex (\u00
 // and two hexadecimal digits), kMultiByte (0x80 and up: depends on the
@@ -70,8 +76,8 @@ uint64_t loadShort(const unsigned char* at, std::size_t size) {
 // The `remaining` (< 8) bytes at `at` as a word whose other bytes are zero:
 // the word that ends at `stop` when the text holds eight bytes before it.
 uint64_t loadTail(const unsigned char* begin, const unsigned char* at, std::size_t remaining) {
-  using namespace json_bytes::swar;
-  if (at + remaining - begin >= 8) return load(at + remaining - 8) >> (8 * (8 - remaining));
+  using namespace json_bytes;
+  if (at + remaining - begin >= 8) return byte_words::load<Word>(at + remaining - 8) >> (8 * (8 - remaining));
   return loadShort(at, remaining);
 }
 
@@ -80,7 +86,7 @@ uint64_t loadTail(const unsigned char* begin, const unsigned char* at, std::size
 // mark and "&" differ only in bit 2, "<" and ">" only in bit 1, so one test
 // finds either of a pair.
 uint64_t specialBytes(uint64_t word) {
-  using namespace json_bytes::swar;
+  using namespace json_bytes;
   auto zeroBytes = [](uint64_t bytes) { return (bytes - kOnes) & ~bytes; };
   // Control bytes and bytes from 0x80 on.
   uint64_t special = (word - kOnes * 0x20) | word;
@@ -94,9 +100,9 @@ uint64_t specialBytes(uint64_t word) {
 // whole words, which may write up to 16 bytes; false, and nothing written,
 // when some byte needs the rule. Most terms and every key are that short.
 bool copyShortPlainText(char* out, const unsigned char* text, std::size_t size) {
-  using namespace json_bytes::swar;
-  uint64_t first = size >= 8 ? load(text) : loadShort(text, size);
-  uint64_t second = size > 8 ? load(text + size - 8) : 0;
+  using namespace json_bytes;
+  uint64_t first = size >= 8 ? byte_words::load<Word>(text) : loadShort(text, size);
+  uint64_t second = size > 8 ? byte_words::load<Word>(text + size - 8) : 0;
   uint64_t firstBytes = size >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * size)) - 1;
   if (((specialBytes(first) & firstBytes) | (size > 8 ? specialBytes(second) : 0)) != 0) {
     return false;
@@ -122,9 +128,9 @@ EscapedPiece escapeJsonText(char* out, std::string_view text, std::size_t limit)
     // writing goes on after its plain bytes. The room for six bytes per byte
     // consumed always holds the eight.
     std::size_t remaining = static_cast<std::size_t>(stop - at);
-    uint64_t word = remaining >= 8 ? json_bytes::swar::load(at) : loadTail(begin, at, remaining);
+    uint64_t word = remaining >= 8 ? byte_words::load<json_bytes::Word>(at) : loadTail(begin, at, remaining);
     std::memcpy(out, &word, sizeof word);
-    std::size_t plain = std::min<std::size_t>(json_bytes::swar::bytesBefore(specialBytes(word)), remaining);
+    std::size_t plain = std::min<std::size_t>(byte_words::bytesBeforeFirstNonZero(specialBytes(word)), remaining);
     out += plain;
     at += plain;
     if (plain == 8) continue;

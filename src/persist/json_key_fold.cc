@@ -2,8 +2,8 @@
 // building folded copies: it runs only for keys that matched no field exactly.
 #include "persist/json_key_fold.h"
 
-#include "tokenize/unicode_tables.h"
-#include "tokenize/utf8.h"
+#include "text/unicode_tables.h"
+#include "text/utf8.h"
 
 namespace quillrank {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "tokenize/utf8.h"
+#include "text/utf8.h"
 
 namespace quillrank {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "random_text.h"
-#include "tokenize/unicode_tables.h"
-#include "tokenize/utf8.h"
+#include "text/unicode_tables.h"
+#include "text/utf8.h"
 
 namespace quillrank {
 namespace {

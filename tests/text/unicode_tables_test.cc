@@ -1,6 +1,6 @@
 // Every code point of the generated tables against ICU, an independent
 // implementation of the same Unicode version.
-#include "tokenize/unicode_tables.h"
+#include "text/unicode_tables.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
