@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "index/index.h"
+#include "capi/result_records.h"
 #include "persist/json_records.h"
 #include "persist/json_write.h"
 #include "resident_memory.h"

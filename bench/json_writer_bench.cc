@@ -10,6 +10,7 @@
 #include "index/records.h"
 #include "persist/index_data.h"
 #include "persist/json_number.h"
+#include "capi/result_records.h"
 #include "persist/json_records.h"
 #include "persist/json_write.h"
 

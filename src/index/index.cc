@@ -84,6 +84,15 @@ DocumentRow Index::document(size_t position, DistinctTerms& scratch) const {
   return document;
 }
 
+std::optional<std::vector<std::string_view>> Index::tokenTexts(size_t position) const {
+  if (!tokenizedDocs.entryPresent(position)) return std::nullopt;
+  std::vector<uint32_t> ids = tokenizedDocs.entry(position);
+  std::vector<std::string_view> tokens;
+  tokens.reserve(ids.size());
+  for (uint32_t id : ids) tokens.push_back(texts.text(id));
+  return tokens;
+}
+
 void Index::growTextArrays() {
   termPositions.resize(texts.size(), -1);
 }

@@ -72,6 +72,9 @@ class Index {
   void Clear();
   // The recorded token lists themselves, not a copy.
   const TokenListTable& GetTokenizedDocuments() const { return tokenizedDocs; }
+  // The recorded token list at a position of that table as texts; none for
+  // an absent entry.
+  std::optional<std::vector<std::string_view>> tokenTexts(size_t position) const;
 
   // Statistics and scoring.
   void computeStatistics();

@@ -15,6 +15,7 @@
 
 #include "index/records.h"
 #include "persist/index_data.h"
+#include "capi/result_records.h"
 #include "persist/json_records.h"
 
 namespace quillrank {
