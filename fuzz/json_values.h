@@ -16,8 +16,8 @@
 
 namespace fuzz {
 
-using quillrank::json_write_internal::kIsOptional;
-using quillrank::json_write_internal::kIsVector;
+using quillrank::kIsOptional;
+using quillrank::kIsVector;
 
 // Equal in every field, absent where the other is absent, and every double
 // with the same bits (so -0 differs from 0).

@@ -3,10 +3,10 @@
 // limit a task runs the IDF-ordered heap search, which takes the rarest terms
 // first, skips terms whose IDF is below Epsilon and may stop early.
 #include <algorithm>
-#include <cmath>
 
 #include "index/batch_workers.h"
 #include "index/index.h"
+#include "index/score_order.h"
 #include "index/search_result_heap.h"
 
 namespace quillrank {
@@ -14,14 +14,6 @@ namespace {
 
 constexpr size_t kBatchParallelism = 4;
 
-// Descending IDF. A NaN IDF compares neither way, so such terms are set
-// apart at the end before the sort.
-void sortByIdf(std::vector<const TermEntry*>& entries) {
-  auto numbers = std::partition(entries.begin(), entries.end(),
-                                [](const TermEntry* entry) { return !std::isnan(entry->IDF); });
-  std::sort(entries.begin(), numbers,
-            [](const TermEntry* a, const TermEntry* b) { return a->IDF > b->IDF; });
-}
 
 }  // namespace
 
@@ -84,7 +76,7 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
     int32_t position = termPosition(term);
     if (position >= 0) termEntries.push_back(&termIndex[position]);
   }
-  sortByIdf(termEntries);
+  sortDescending(std::span(termEntries), [](const TermEntry* entry) { return entry->IDF; });
 
   const size_t wanted = static_cast<size_t>(k);
   HeapSlots& slots = docScores->heapSlots();

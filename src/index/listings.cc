@@ -2,11 +2,11 @@
 // matches of given tokens). The texts given are used exactly as passed:
 // neither tokenized, lower-cased nor trimmed.
 #include <algorithm>
-#include <cmath>
 
 #include <boost/unordered/unordered_flat_map.hpp>
 
 #include "index/index.h"
+#include "index/score_order.h"
 
 namespace quillrank {
 namespace {
@@ -18,11 +18,7 @@ void sortListing(std::vector<TermIDFPair>& listing, std::string_view sortBy) {
     std::sort(listing.begin(), listing.end(),
               [](const TermIDFPair& a, const TermIDFPair& b) { return a.Term < b.Term; });
   } else if (sortBy == "idf") {
-    // A NaN IDF compares neither way; such rows are set apart at the end.
-    auto numbers = std::partition(listing.begin(), listing.end(),
-                                  [](const TermIDFPair& row) { return !std::isnan(row.IDF); });
-    std::sort(listing.begin(), numbers,
-              [](const TermIDFPair& a, const TermIDFPair& b) { return a.IDF > b.IDF; });
+    sortDescending(std::span(listing), [](const TermIDFPair& row) { return row.IDF; });
   } else if (sortBy == "doccount") {
     std::sort(listing.begin(), listing.end(),
               [](const TermIDFPair& a, const TermIDFPair& b) { return a.DocCount > b.DocCount; });

@@ -139,9 +139,7 @@ void insertionSort(ScoredDocument* first, ScoredDocument* last) {
 
 void sortByScore(std::span<ScoredDocument> ranked) {
   ScoredDocument* first = ranked.data();
-  ScoredDocument* numbers = std::partition(first, first + ranked.size(), [](const ScoredDocument& d) {
-    return !std::isnan(d.Score);
-  });
+  ScoredDocument* numbers = setNaNApart(ranked, [](const ScoredDocument& d) { return d.Score; });
   const std::size_t size = static_cast<std::size_t>(numbers - first);
   if (size < 2) return;
   introsortLoop(first, numbers, 2 * (std::bit_width(size) - 1), numbers);

@@ -21,16 +21,6 @@
 namespace quillrank {
 namespace {
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-
 // The keys of a record's fields, in declaration order.
 template <class Record>
 constexpr auto fieldKeys = std::apply(
@@ -59,8 +49,8 @@ constexpr const char* kindName() {
   if constexpr (std::is_same_v<T, bool>) return "a bool";
   if constexpr (std::is_same_v<T, int32_t>) return "an int";
   if constexpr (std::is_same_v<T, double>) return "a double";
-  if constexpr (IsOptional<T>::value) {
-    if constexpr (IsVector<typename T::value_type>::value) return "a list";
+  if constexpr (kIsOptional<T>) {
+    if constexpr (kIsVector<typename T::value_type>) return "a list";
   }
   return "a record";
 }
@@ -142,7 +132,7 @@ void JsonDecoder::decode(T& target) {
   unsigned char first = scanner_.peek();
   if (first == 'n') {
     scanner_.skipNull();
-    if constexpr (IsOptional<T>::value) target.reset();
+    if constexpr (kIsOptional<T>) target.reset();
     return;
   }
   if constexpr (std::is_same_v<T, std::string>) {
@@ -160,9 +150,9 @@ void JsonDecoder::decode(T& target) {
     } else {
       noteTypeError(offset, "the number", kindName<T>());
     }
-  } else if constexpr (IsOptional<T>::value) {
+  } else if constexpr (kIsOptional<T>) {
     // A list that may be absent, or a reference to a record.
-    constexpr unsigned char opening = IsVector<typename T::value_type>::value ? '[' : '{';
+    constexpr unsigned char opening = kIsVector<typename T::value_type> ? '[' : '{';
     if (first != opening) return mismatch(kindName<T>());
     if (!target) target.emplace();
     decodeInside(*target);

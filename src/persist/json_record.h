@@ -17,8 +17,10 @@
 // record, and a map from std::string to an integer a map with text keys.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace quillrank {
 
@@ -43,5 +45,16 @@ template <class T>
 concept IsJsonRecord = requires {
   JsonRecord<T>::fields;
 };
+
+// The list and the absent-or-present kinds, as the C++ types spell them.
+template <class T>
+inline constexpr bool kIsOptional = false;
+template <class T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
+
+template <class T>
+inline constexpr bool kIsVector = false;
+template <class T>
+inline constexpr bool kIsVector<std::vector<T>> = true;
 
 }  // namespace quillrank

@@ -57,16 +57,6 @@ concept IsTextMap = requires(const T& map) {
   map.end();
 };
 
-template <class T>
-inline constexpr bool kIsOptional = false;
-template <class T>
-inline constexpr bool kIsOptional<std::optional<T>> = true;
-
-template <class T>
-inline constexpr bool kIsVector = false;
-template <class T>
-inline constexpr bool kIsVector<std::vector<T>> = true;
-
 // Whether an omit-when-empty field with this value is left out: a list, text
 // or map of length 0, an absent list or reference, a number equal to 0 and
 // false are empty; a record never is.
