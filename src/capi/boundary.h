@@ -72,26 +72,28 @@ auto exportCall(Body body) {
   });
 }
 
-// The shape of an export on one index: the start-up wait, the lookup of the
-// handle (handleMutex held for the lookup only), the fixed failure value for
-// an unknown handle, before any other argument is read; else body(index).
-template <class Failure, class Body>
-auto withIndex(long long handle, const Failure& failure, Body body) {
-  return exportCall([&]() -> std::invoke_result_t<Body&, Index&> {
-    Index* index = lookupIndex(handle);
-    if (index == nullptr) return failureValue(failure);
-    return body(*index);
+// The shape of an export on one registered object: the start-up wait, the
+// lookup of the handle in the table of its kind (handleMutex held for the
+// lookup only), the fixed failure value for an unknown handle, before any
+// other argument is read; else body(object).
+template <class Object, class Failure, class Body>
+auto withObject(Object* (*lookup)(long long), long long handle, const Failure& failure,
+                Body body) {
+  return exportCall([&]() -> std::invoke_result_t<Body&, Object&> {
+    Object* object = lookup(handle);
+    if (object == nullptr) return failureValue(failure);
+    return body(*object);
   });
 }
 
-// The same on one smart tokenizer.
+template <class Failure, class Body>
+auto withIndex(long long handle, const Failure& failure, Body body) {
+  return withObject(lookupIndex, handle, failure, body);
+}
+
 template <class Failure, class Body>
 auto withTokenizer(long long handle, const Failure& failure, Body body) {
-  return exportCall([&]() -> std::invoke_result_t<Body&, SmartTokenizer&> {
-    SmartTokenizer* tokenizer = lookupTokenizer(handle);
-    if (tokenizer == nullptr) return failureValue(failure);
-    return body(*tokenizer);
-  });
+  return withObject(lookupTokenizer, handle, failure, body);
 }
 
 // The same on an index and a smart tokenizer, each looked up on its own: the
