@@ -124,10 +124,10 @@ int64_t rebuiltBytes(const Index& index) {
   int64_t bytes = 0;
   for (size_t position = 0; position < index.documentCount(); ++position) {
     DocumentRow document = index.document(position);
-    for (size_t i = 0; i < document.Terms.size(); ++i) {
-      int64_t count = document.TermFreqs[i];
+    for (size_t i = 0; i < document.terms.size(); ++i) {
+      int64_t count = document.termFreqs[i];
       if (count > 0)
-        bytes += count * static_cast<int64_t>(index.text(document.Terms[i]).size() + 1);
+        bytes += count * static_cast<int64_t>(index.text(document.terms[i]).size() + 1);
     }
   }
   return bytes;

@@ -66,7 +66,7 @@ char* rankedHitsText(const Index& index, std::span<const ScoredDocument> ranked)
   NumberFormatter numbers;
   size_t i = 0;
   index.visitDocIdTexts(ranked, [&](std::string_view id) {
-    const double score = ranked[i++].Score;
+    const double score = ranked[i++].score;
     if (id.size() > kLongId || !std::isfinite(score)) {
       // A NaN or infinite score has no text: the writer then fails.
       writeValue(writer, SearchResult{std::string(id), score});

@@ -98,20 +98,20 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
       int32_t slot = slots.find(docPos);
       // The heap's score of a document always equals its running sum.
       if (slot >= 0) {
-        heap.entry(slot).Score = sum;
+        heap.entry(slot).score = sum;
         heap.heapFix(slot);
       }
       bool dropped = heap.Len() == wanted && sum < minScoreThreshold;
       if (!dropped) {
         if (slot < 0 && heap.Len() < wanted) {
           heap.heapPush({sum, docPos});
-        } else if (slot < 0 && sum > heap.root().Score) {
+        } else if (slot < 0 && sum > heap.root().score) {
           heap.heapPop();
           heap.heapPush({sum, docPos});
         }
         ++documentsProcessed;
       }
-      if (heap.Len() == wanted) minScoreThreshold = heap.root().Score;
+      if (heap.Len() == wanted) minScoreThreshold = heap.root().score;
     }
     if (heap.Len() == wanted && documentsProcessed > stopAfter &&
         minScoreThreshold > params.Epsilon) {

@@ -17,8 +17,8 @@ DocumentRow DocumentTable::operator[](size_t position) const {
   const uint8_t* at = lists_.data() + (position == 0 ? 0 : listEnds_[position - 1]);
   const uint8_t* end = lists_.data() + listEnds_[position];
   while (at < end) {
-    document.Terms.push_back(varint::read(at));
-    document.TermFreqs.push_back(varint::toSigned(varint::read(at)));
+    document.terms.push_back(varint::read(at));
+    document.termFreqs.push_back(varint::toSigned(varint::read(at)));
   }
   return document;
 }

@@ -79,8 +79,8 @@ DocumentRow Index::document(size_t position, DistinctTerms& scratch) const {
   DocumentRow document = docIndex[position];
   if (!docIndex.termsFromTokens(position)) return document;
   scratch.count(tokenizedDocs.entry(position));
-  document.Terms = scratch.terms;
-  document.TermFreqs = scratch.counts;
+  document.terms = scratch.terms;
+  document.termFreqs = scratch.counts;
   return document;
 }
 

@@ -28,9 +28,9 @@ void Index::rebuildText(size_t position, std::string& text, DistinctTerms& scrat
   // text as it was added is stored nowhere.
   text.clear();
   DocumentRow document = this->document(position, scratch);
-  for (size_t i = 0; i < document.Terms.size(); ++i) {
-    std::string_view term = texts.text(document.Terms[i]);
-    for (int32_t n = 0; n < document.TermFreqs[i]; ++n) {
+  for (size_t i = 0; i < document.terms.size(); ++i) {
+    std::string_view term = texts.text(document.terms[i]);
+    for (int32_t n = 0; n < document.termFreqs[i]; ++n) {
       if (!text.empty()) text += ' ';
       text += term;
     }
@@ -73,21 +73,21 @@ void Index::encodeIndexData(JsonWriter& writer, bool includeDocuments) const {
     DocumentRow document = this->document(position, scratch);
     writer.beginObject();
     writer.key("DocID");
-    writer.string(docIds.text(document.DocID));
+    writer.string(docIds.text(document.docID));
     writer.key("TotalTerms");
-    writer.integer(document.TotalTerms);
+    writer.integer(document.totalTerms);
     writer.key("UniqueTerms");
-    writer.integer(document.UniqueTerms);
+    writer.integer(document.uniqueTerms);
     writer.key("Terms");
     if (document.termsAbsent) {
       writer.null();
     } else {
       writer.beginArray();
-      for (uint32_t term : document.Terms) writer.string(texts.text(term));
+      for (uint32_t term : document.terms) writer.string(texts.text(term));
       writer.endArray();
     }
     writer.key("TermFreqs");
-    writeList(writer, document.TermFreqs.size(), [&](size_t i) { return document.TermFreqs[i]; },
+    writeList(writer, document.termFreqs.size(), [&](size_t i) { return document.termFreqs[i]; },
               document.termFreqsAbsent);
     writer.endObject();
   }

@@ -50,7 +50,7 @@ std::unique_ptr<Index> indexWithIds(const std::vector<std::string>& ids) {
 std::string declaredText(const Index& index, const std::vector<ScoredDocument>& ranked) {
   std::vector<SearchResult> results;
   for (const ScoredDocument& hit : ranked) {
-    results.push_back({std::string(index.docIdText(static_cast<size_t>(hit.position))), hit.Score});
+    results.push_back({std::string(index.docIdText(static_cast<size_t>(hit.position))), hit.score});
   }
   return writeCompact(results).value();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../index/test_corpus.h"
+#include "../scratch_folder.h"
 #include "empty_index_text.h"
 #include "index/index.h"
 #include "persist/file_system.h"
@@ -25,14 +26,7 @@ namespace fs = std::filesystem;
 
 class IndexFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quillrank-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+  std::string path(const std::string& name) const { return folder_ / name; }
   static std::string contents(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -55,7 +49,7 @@ class IndexFileTest : public ::testing::Test {
     return index;
   }
 
-  std::string folder_;
+  tests::ScratchFolder folder_;
 };
 
 TEST_F(IndexFileTest, SavesANewIndexAsTheExactEmptyRecord) {
@@ -100,7 +94,7 @@ TEST_F(IndexFileTest, RoundTripsThroughEitherFormWithTheSameResults) {
 TEST_F(IndexFileTest, ChoosesTheFormByTheExactSuffix) {
   auto index = NewIndex(1, 1);
   ASSERT_TRUE(fs::create_directory(path("in")));
-  ASSERT_EQ(chdir(folder_.c_str()), 0);
+  tests::CurrentFolder inFolder(folder_.path());
   ASSERT_TRUE(index->Save(".json", false).ok());
   EXPECT_TRUE(fs::is_regular_file(path(".json")));
   for (const char* directory : {"x.JSON", "y.json/"}) {
@@ -133,7 +127,7 @@ TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenANumberCannotBeWritten) {
   Status status = index->Save(path("kept.json"), true);
   EXPECT_EQ(status.text().rfind("failed to marshal index data: ", 0), 0u) << status.text();
   EXPECT_EQ(contents(path("kept.json")), earlier);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
 }
 
 // The unwritable number is named first, even where the file cannot be
@@ -143,7 +137,7 @@ TEST_F(IndexFileTest, NamesAnUnwritableNumberBeforeAnUnopenableFile) {
   index->SetParameters({NAN, 0.75, 0.25});
   Status status = index->Save(path("missing/x.json"), true);
   EXPECT_EQ(status.text().rfind("failed to marshal index data: ", 0), 0u) << status.text();
-  EXPECT_TRUE(fs::is_empty(folder_));
+  EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
 // A file system that runs full in the middle of the write, as a file-size
@@ -167,7 +161,7 @@ TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenTheDiskRunsFull) {
   signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(status.text().rfind("failed to write index file: write ", 0), 0u) << status.text();
   EXPECT_EQ(contents(path("kept.json")), earlier);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(IndexFileTest, KeepsAnOlderDocumentsFileAndCountsItsTexts) {
@@ -306,10 +300,10 @@ TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
   // document's lists cannot be those of the list at its position.
   ASSERT_TRUE(index->AddDocument("z", "c d c", kTokens).ok());
   DocumentRow added = index->document(2);
-  ASSERT_EQ(added.Terms.size(), 2u);
-  EXPECT_EQ(index->text(added.Terms[0]), "c");
-  EXPECT_EQ(added.TermFreqs, (std::vector<int32_t>{2, 1}));
-  EXPECT_EQ(index->document(0).TermFreqs, std::vector<int32_t>{-5});
+  ASSERT_EQ(added.terms.size(), 2u);
+  EXPECT_EQ(index->text(added.terms[0]), "c");
+  EXPECT_EQ(added.termFreqs, (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(index->document(0).termFreqs, std::vector<int32_t>{-5});
   EXPECT_TRUE(index->document(1).termsAbsent);
 
   std::string saved = snapshot(*index, path("saved.json"));

@@ -36,7 +36,7 @@ bool sameBits(double left, double right) {
   return std::bit_cast<uint64_t>(left) == std::bit_cast<uint64_t>(right);
 }
 
-TEST(JsonNumber, WritesTheExampleTable) {
+TEST(JsonNumber, WritesShortestDigitsPlainlyOrWithAnExponentByMagnitude) {
   struct Row {
     double value;
     const char* text;

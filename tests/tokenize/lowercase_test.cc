@@ -15,7 +15,7 @@ namespace {
 // The text that a caller goes on with.
 std::string lowered(std::string_view text) { return lowercase(text).value_or(std::string(text)); }
 
-TEST(Lowercase, LowersAsTheRulesSay) {
+TEST(Lowercase, MapsEachCodePointSimplyAndEachInvalidByteToTheReplacement) {
   struct Case {
     std::string text;
     std::string lowered;
