@@ -34,13 +34,17 @@ FileSystemCalls fileSystemCalls = {
 
 namespace {
 
-Status systemFailure(std::string_view operation, const std::string& path, int error) {
+Status fileFailure(std::string_view operation, const std::string& path, std::string_view reason) {
   std::string text(operation);
   text += ' ';
   text += path;
   text += ": ";
-  text += std::strerror(error);
+  text += reason;
   return Status::failure(std::move(text));
+}
+
+Status systemFailure(std::string_view operation, const std::string& path, int error) {
+  return fileFailure(operation, path, std::strerror(error));
 }
 
 // The folder part of a path, for the temporary file beside it.
@@ -264,14 +268,23 @@ void FileText::grow(std::size_t capacity) {
 }
 
 Result<FileText> readFile(const std::string& path) {
-  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting for a writer, should a pipe be there; what was opened is
+  // then asked what it is, so nothing can take the file's place meanwhile.
+  int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return systemFailure("open", path, errno);
+  struct stat status;
+  if (fstat(descriptor, &status) != 0) {
+    int error = errno;
+    ::close(descriptor);
+    return systemFailure("stat", path, error);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return fileFailure("read", path, "not a regular file");
+  }
   // Read straight into a buffer sized for the whole file (and one byte more,
   // to see the end without growing), which nothing fills before the read.
-  struct stat status;
-  size_t expected = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
-                        ? static_cast<size_t>(status.st_size)
-                        : 0;
+  size_t expected = static_cast<size_t>(status.st_size);
   FileText content;
   size_t capacity = 0;
   size_t filled = 0;
