@@ -280,6 +280,24 @@ TEST_F(IndexFileTest, LoadsOnlyRegularFiles) {
   alarm(0);
 }
 
+// The longest name that the folder takes holds an index file or an index
+// directory: saved new, saved again over itself, and loaded back.
+TEST_F(IndexFileTest, SavesAndLoadsUnderTheLongestNameTheFolderTakes) {
+  size_t longest = static_cast<size_t>(pathconf(folder_.c_str(), _PC_NAME_MAX));
+  auto index = exampleIndex();
+  std::string expected = snapshot(*index, path("expected.json"));
+  for (const std::string& name :
+       {std::string(longest - 5, 'f') + ".json", std::string(longest, 'd')}) {
+    for (int save = 0; save < 2; ++save) {
+      Status status = index->Save(path(name), true);
+      ASSERT_TRUE(status.ok()) << status.text();
+    }
+    auto loaded = NewIndex(10, 10);
+    ASSERT_TRUE(loaded->Load(path(name), true).ok());
+    EXPECT_EQ(snapshot(*loaded, path("loaded.json")), expected);
+  }
+}
+
 TEST_F(IndexFileTest, LoadsMinimalRecordsWithDefaults) {
   for (const char* record : {"{}", "null", "{\"version\": \"9\"}", "{\"version\": null}"}) {
     write("min.json", record);
