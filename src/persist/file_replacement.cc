@@ -297,17 +297,21 @@ Status FileReplacement::commitBeside() && {
   if (status.ok() && fileSystemCalls.fsync(descriptor_) != 0) {
     status = systemFailure("sync", path_, errno);
   }
-  // Named while it is still open: only its descriptor reaches an unnamed file.
+  int replaced = status.ok() && replacing ? holdReplacedFile(target_, existing.st_size) : -1;
+  // Named while still open, as only its descriptor reaches an unnamed file;
+  // a temporary name then goes at once, so that a process that dies leaves
+  // it behind only in that moment.
   if (status.ok() && form_ == Form::kUnnamed) status = link(replacing);
-  if (fileSystemCalls.close(std::exchange(descriptor_, -1)) != 0 && status.ok()) {
-    status = systemFailure("close", path_, errno);
-  }
   if (status.ok() && !temporary_.empty()) {
-    int replaced = replacing ? holdReplacedFile(target_, existing.st_size) : -1;
-    if (fileSystemCalls.rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (fileSystemCalls.rename(temporary_.c_str(), target_.c_str()) == 0) {
+      temporary_.clear();
+    } else {
       status = systemFailure("rename", path_, errno);
     }
-    releaseOnItsOwnThread(replaced);
+  }
+  releaseOnItsOwnThread(replaced);
+  if (fileSystemCalls.close(std::exchange(descriptor_, -1)) != 0 && status.ok()) {
+    status = systemFailure("close", path_, errno);
   }
   if (!status.ok()) {
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
