@@ -224,6 +224,13 @@ Result<FileReplacement> FileReplacement::create(const std::string& path) {
   Result<std::string> target = linkTarget(path);
   if (!target.ok()) return target.status();
   const std::string& file = target.value();
+  // A pipe, a device or a socket in the file's place is neither written
+  // (which could wait without end, or write where no file is meant) nor
+  // replaced (which would take the node away from whatever uses it).
+  struct stat existing;
+  if (lstat(file.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    return fileFailure("open", path, "not a regular file");
+  }
   Form form = Form::kUnnamed;
   std::string temporary;
   int descriptor = openUnnamed(folderOf(file));

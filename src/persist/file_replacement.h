@@ -34,8 +34,9 @@ namespace quillrank {
 // A replaced file keeps its mode and, where the process may set them, its
 // owner and group; a new file gets mode 0644 reduced by the umask. A
 // symbolic link is written through, also where its target does not exist
-// yet. The folder is not created. Nothing here waits on a pipe or a device
-// found in the file's place.
+// yet. The folder is not created. Anything but a regular file in the file's
+// place (a pipe, a device, a socket, a folder) fails the creation at once and
+// stays as it was: nothing waits on it, writes into it or takes its place.
 class FileReplacement {
  public:
   static Result<FileReplacement> create(const std::string& path);

@@ -30,8 +30,6 @@ FileSystemCalls fileSystemCalls = {
     .mkdir = ::mkdir,
 };
 
-namespace {
-
 Status fileFailure(std::string_view operation, const std::string& path, std::string_view reason) {
   std::string text(operation);
   text += ' ';
@@ -40,8 +38,6 @@ Status fileFailure(std::string_view operation, const std::string& path, std::str
   text += reason;
   return Status::failure(std::move(text));
 }
-
-}  // namespace
 
 Status systemFailure(std::string_view operation, const std::string& path, int error) {
   return fileFailure(operation, path, std::strerror(error));

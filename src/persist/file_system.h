@@ -35,6 +35,8 @@ extern FileSystemCalls fileSystemCalls;
 // The failure of a file operation: "open x: Permission denied", from the
 // operation word, the path and the system's reason for `error`.
 Status systemFailure(std::string_view operation, const std::string& path, int error);
+// The same with a reason of the library's own ("read x: not a regular file").
+Status fileFailure(std::string_view operation, const std::string& path, std::string_view reason);
 
 // Creates `path` and its missing parents, each with mode 0755 reduced by the
 // umask. An existing directory is fine; an existing non-directory or the
@@ -47,11 +49,7 @@ class FileText {
   std::string_view text() const { return {bytes_.get(), size_}; }
 
  private:
-  friend  // Reads the regular file at `path` whole. Anything else there (a pipe, a
-      // device, a socket, a folder) fails at once: nothing waits for a writer, and
-      // nothing reads without end.
-      Result<FileText>
-      readFile(const std::string& path);
+  friend Result<FileText> readFile(const std::string& path);
   void grow(std::size_t capacity);
   struct Free {
     void operator()(char* bytes) const { std::free(bytes); }

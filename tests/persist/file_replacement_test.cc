@@ -66,18 +66,32 @@ TEST(FileReplacement, ReplacesAFileWithItsAppendedPiecesOnlyAtTheCommit) {
   });
 }
 
-// A pipe in the file's place is replaced like a file, without a wait for a
-// writer to it.
-TEST(FileReplacement, ReplacesAPipeWithoutWaiting) {
+// Anything but a regular file in the file's place, directly or behind a
+// symbolic link, fails at once and stays: nothing waits for a reader of a
+// pipe, and no device node is taken away from what uses it.
+TEST(FileReplacement, RefusesAnythingButARegularFileWithoutWaiting) {
   tests::forEachTemporaryFileForm([](const char* form) {
     SCOPED_TRACE(form);
     tests::ScratchFolder folder;
-    std::string target = folder / "pipe.json";
-    ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
-    ASSERT_TRUE(replaceFile(target, "text").ok());
-    EXPECT_EQ(contents(target), "text");
-    ASSERT_TRUE(replaceFile(target, "again").ok());
-    EXPECT_EQ(contents(target), "again");
+    std::string pipe = folder / "pipe.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::string device = folder / "device.json";
+    ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
+    std::string subfolder = folder / "folder.json";
+    ASSERT_EQ(mkdir(subfolder.c_str(), 0755), 0);
+    for (const std::string& target : {pipe, device, subfolder}) {
+      SCOPED_TRACE(target);
+      Status status = replaceFile(target, "text");
+      ASSERT_FALSE(status.ok());
+      EXPECT_EQ(status.text(), "open " + target + ": not a regular file");
+    }
+    struct stat status;
+    ASSERT_EQ(lstat(pipe.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    ASSERT_EQ(stat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(names(folder.path()),
+              (std::set<std::string>{"pipe.json", "device.json", "folder.json"}));
   });
 }
 
@@ -238,7 +252,7 @@ TEST(FileReplacement, WritesInPlaceOnlyWhereTheFolderRefusesNewFiles) {
       {"a file that may not be written", 0555, Target::kFile, 0444, true, "Permission denied",
        "earlier", true},
       {"no file", 0555, Target::kNone, 0, true, "Permission denied", "(absent)", true},
-      {"a pipe", 0555, Target::kPipe, 0666, true, "Permission denied", nullptr, true},
+      {"a pipe", 0555, Target::kPipe, 0666, true, "not a regular file", nullptr, true},
   };
   for (const Case& c : cases) {
     tests::forEachTemporaryFileForm([&](const char* form) {
