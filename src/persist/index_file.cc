@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "index/index.h"
+#include "persist/file_replacement.h"
 #include "persist/file_system.h"
 #include "persist/index_data.h"
 #include "persist/index_data_limits.h"
@@ -23,14 +24,13 @@ JsonWriter savedFileWriter() { return JsonWriter::indented("", "  "); }
 
 // Writes the text that `encode` gives a writer as the file at `path`,
 // streamed straight into the file as it grows: a saved index is hundreds of
-// megabytes, never held whole. A text that cannot be written (a NaN or
-// infinite number) fails with `marshalContext` and leaves the file as it
-// was, even where the file could not be opened; a failing file operation
-// fails with `writeContext`.
+// megabytes, held whole only where the file is written in place. A text that cannot be written (a
+// NaN or infinite number) fails with `marshalContext` and leaves the file as it was, even where the
+// file could not be opened; a failing file operation fails with `writeContext`.
 template <class Encode>
 Status saveFile(const std::string& path, Encode encode, std::string_view marshalContext,
                 std::string_view writeContext) {
-  Result<AtomicFile> file = AtomicFile::create(path);
+  Result<FileReplacement> file = FileReplacement::create(path);
   JsonWriter writer = savedFileWriter();
   writer.streamTo([&file](std::string_view piece) {
     if (file.ok()) file.value().append(piece);

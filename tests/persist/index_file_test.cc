@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -205,6 +208,88 @@ TEST_F(IndexFileTest, ReadsTheDocumentsFileOnlyWhenItCanBeRead) {
   fs::remove(path("dir/documents.json"));
   fs::create_directory(path("dir/documents.json"));
   EXPECT_EQ(loaded->Load(path("dir"), true).text().rfind("failed to read documents file: ", 0), 0u);
+}
+
+// Anything but a regular file where an index file is read (a pipe, a
+// device, a socket) fails the load at once, with no wait for a writer and
+// no read without end, and changes nothing.
+TEST_F(IndexFileTest, LoadsOnlyRegularFiles) {
+  enum class Kind { kPipe, kSocket, kZeroDevice, kNullDevice };
+  struct Case {
+    const char* loaded;
+    const char* special;
+    Kind kind;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"pipe.json", "pipe.json", Kind::kPipe, "failed to read index file: "},
+      {"pipe", "pipe/index.json", Kind::kPipe, "failed to read index file: "},
+      {"pipe-documents", "pipe-documents/documents.json", Kind::kPipe,
+       "failed to read documents file: "},
+      {"zero.json", "zero.json", Kind::kZeroDevice, "failed to read index file: "},
+      {"zero", "zero/index.json", Kind::kZeroDevice, "failed to read index file: "},
+      {"zero-documents", "zero-documents/documents.json", Kind::kZeroDevice,
+       "failed to read documents file: "},
+      {"null.json", "null.json", Kind::kNullDevice, "failed to read index file: "},
+      {"null", "null/index.json", Kind::kNullDevice, "failed to read index file: "},
+      {"socket.json", "socket.json", Kind::kSocket, "failed to read index file: "},
+  };
+  auto index = exampleIndex();
+  std::string before = snapshot(*index, path("before.json"));
+  // A load that waits ends the test.
+  alarm(60);
+  for (const Case& c : cases) {
+    std::string special = path(c.special);
+    if (!std::string_view(c.loaded).ends_with(".json")) {
+      fs::create_directory(path(c.loaded));
+      write(std::string(c.loaded) + "/index.json", kEmptyIndexText);
+    }
+    fs::remove(special);
+    switch (c.kind) {
+      case Kind::kPipe:
+        ASSERT_EQ(mkfifo(special.c_str(), 0644), 0);
+        break;
+      case Kind::kZeroDevice:
+        fs::create_symlink("/dev/zero", special);
+        break;
+      case Kind::kNullDevice:
+        fs::create_symlink("/dev/null", special);
+        break;
+      case Kind::kSocket: {
+        int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(special.size(), sizeof address.sun_path);
+        special.copy(address.sun_path, special.size());
+        ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(listen(listening, 1), 0);
+        close(listening);
+        break;
+      }
+    }
+    Status status = index->Load(path(c.loaded), true);
+    EXPECT_EQ(status.text().rfind(c.failure, 0), 0u) << c.special << ": " << status.text();
+    EXPECT_EQ(snapshot(*index, path("after.json")), before) << c.special;
+  }
+  alarm(0);
+}
+
+// The longest name that the folder takes holds an index file or an index
+// directory: saved new, saved again over itself, and loaded back.
+TEST_F(IndexFileTest, SavesAndLoadsUnderTheLongestNameTheFolderTakes) {
+  size_t longest = static_cast<size_t>(pathconf(folder_.c_str(), _PC_NAME_MAX));
+  auto index = exampleIndex();
+  std::string expected = snapshot(*index, path("expected.json"));
+  for (const std::string& name :
+       {std::string(longest - 5, 'f') + ".json", std::string(longest, 'd')}) {
+    for (int save = 0; save < 2; ++save) {
+      Status status = index->Save(path(name), true);
+      ASSERT_TRUE(status.ok()) << status.text();
+    }
+    auto loaded = NewIndex(10, 10);
+    ASSERT_TRUE(loaded->Load(path(name), true).ok());
+    EXPECT_EQ(snapshot(*loaded, path("loaded.json")), expected);
+  }
 }
 
 TEST_F(IndexFileTest, LoadsMinimalRecordsWithDefaults) {
