@@ -277,7 +277,7 @@ TEST_F(IndexFileTest, LoadsOnlyRegularFiles) {
 // The longest name that the folder takes holds an index file or an index
 // directory: saved new, saved again over itself, and loaded back.
 TEST_F(IndexFileTest, SavesAndLoadsUnderTheLongestNameTheFolderTakes) {
-  size_t longest = static_cast<size_t>(pathconf(folder_.c_str(), _PC_NAME_MAX));
+  size_t longest = static_cast<size_t>(pathconf(folder_.path().c_str(), _PC_NAME_MAX));
   auto index = exampleIndex();
   std::string expected = snapshot(*index, path("expected.json"));
   for (const std::string& name :
