@@ -15,7 +15,7 @@
 #include "index/index.h"
 #include "capi/result_records.h"
 #include "persist/json_records.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 #include "resident_memory.h"
 #include "stopwatch.h"
 #include "synthetic_corpus.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "persist/json_reader.h"
-#include "persist/json_syntax.h"
+#include "json/syntax.h"
 
 namespace quillrank {
 namespace {

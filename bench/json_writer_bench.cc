@@ -9,10 +9,10 @@
 
 #include "index/records.h"
 #include "persist/index_data.h"
-#include "persist/json_number.h"
+#include "json/number.h"
 #include "capi/result_records.h"
 #include "persist/json_records.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 
 namespace quillrank {
 namespace {

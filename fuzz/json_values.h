@@ -1,5 +1,5 @@
 // Walks over values of the library's JSON kinds, driven by their C++ types
-// as persist/json_record.h spells them: equality to the last bit of every
+// as json/record.h spells them: equality to the last bit of every
 // double, and a visit of every text.
 #pragma once
 
@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "persist/json_record.h"
-#include "persist/json_write.h"
+#include "json/record.h"
+#include "json/value_writer.h"
 
 namespace fuzz {
 

@@ -12,7 +12,7 @@
 #include "fuzz_support.h"
 #include "json_values.h"
 #include "persist/json_reader.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 
 namespace fuzz {
 

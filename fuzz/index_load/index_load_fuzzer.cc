@@ -24,7 +24,7 @@
 #include "json_values.h"
 #include "persist/file_system.h"
 #include "persist/json_records.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 #include "tokenize/default_tokenizer.h"
 #include "tokenize/smart_tokenizer.h"
 #include "tokenize/stopwords.h"

@@ -21,7 +21,7 @@
 #include "fuzz_support.h"
 #include "json_values.h"
 #include "persist/index_data.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 #include "round_trip.h"
 
 using namespace quillrank;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "index/index.h"
-#include "persist/json_record.h"
+#include "json/record.h"
 
 namespace quillrank {
 

@@ -8,10 +8,10 @@
 
 #include "capi/boundary.h"
 #include "capi/result_records.h"
-#include "persist/json_escape.h"
-#include "persist/json_number.h"
-#include "persist/json_write.h"
-#include "persist/json_writer.h"
+#include "json/escape.h"
+#include "json/number.h"
+#include "json/value_writer.h"
+#include "json/writer.h"
 
 namespace quillrank {
 namespace {

@@ -4,7 +4,7 @@
 // JsonRecord<IndexData>, which reads the same files back.
 #include "index/index.h"
 #include "persist/json_records.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 
 namespace quillrank {
 namespace {

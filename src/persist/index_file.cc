@@ -11,7 +11,7 @@
 #include "persist/index_data.h"
 #include "persist/index_data_limits.h"
 #include "persist/json_reader.h"
-#include "persist/json_writer.h"
+#include "json/writer.h"
 
 namespace quillrank {
 namespace {

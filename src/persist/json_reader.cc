@@ -12,11 +12,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "persist/json_bytes.h"
-#include "persist/json_key_fold.h"
-#include "persist/json_literal.h"
-#include "persist/json_scanner.h"
-#include "persist/json_syntax.h"
+#include "json/bytes.h"
+#include "json/key_fold.h"
+#include "json/number_literal.h"
+#include "json/scanner.h"
+#include "json/syntax.h"
 
 namespace quillrank {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "index/records.h"
-#include "persist/json_record.h"
+#include "json/record.h"
 
 namespace quillrank {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "capi/result_records.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 #include "tokenize/default_tokenizer.h"
 
 namespace quillrank {

@@ -20,7 +20,7 @@
 #include "persist/file_system.h"
 #include "persist/index_data.h"
 #include "persist/json_reader.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 
 namespace quillrank {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "json_test_suite.h"
-#include "persist/json_syntax.h"
+#include "../json/json_test_suite.h"
+#include "json/syntax.h"
 
 namespace quillrank {
 namespace {

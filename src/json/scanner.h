@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "persist/json_bytes.h"
+#include "json/bytes.h"
 
 namespace quillrank {
 

@@ -1,4 +1,4 @@
-#include "persist/json_number.h"
+#include "json/number.h"
 
 #include <gtest/gtest.h>
 

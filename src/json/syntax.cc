@@ -1,11 +1,11 @@
 // The strict JSON check, as one loop over the text with an explicit stack of
 // the open containers, so a text nested 10000 deep is safe on a small thread
 // stack.
-#include "persist/json_syntax.h"
+#include "json/syntax.h"
 
 #include <string>
 
-#include "persist/json_bytes.h"
+#include "json/bytes.h"
 
 namespace quillrank {
 namespace {

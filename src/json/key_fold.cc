@@ -1,6 +1,6 @@
 // Folded comparison of member keys, one code point at a time and without
 // building folded copies: it runs only for keys that matched no field exactly.
-#include "persist/json_key_fold.h"
+#include "json/key_fold.h"
 
 #include "text/unicode_tables.h"
 #include "text/utf8.h"

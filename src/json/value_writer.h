@@ -1,5 +1,5 @@
 // Writes any value of the library's JSON kinds, as the C++ types spell them
-// (see persist/json_record.h): records in their declared key order, leaving
+// (see json/record.h): records in their declared key order, leaving
 // out an omit-when-empty field whose value is empty; std::optional as null
 // when absent; std::vector as an array; a map from std::string to an integer as
 // an object whose keys come in unsigned byte-wise order, whatever order the
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "base/status.h"
-#include "persist/json_record.h"
-#include "persist/json_writer.h"
+#include "json/record.h"
+#include "json/writer.h"
 
 namespace quillrank {
 

@@ -1,4 +1,4 @@
-#include "persist/json_literal.h"
+#include "json/number_literal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "empty_index_text.h"
+#include "../persist/empty_index_text.h"
 
 #include "index/records.h"
 #include "persist/index_data.h"

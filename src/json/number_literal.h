@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "persist/json_bytes.h"
+#include "json/bytes.h"
 
 namespace quillrank {
 

@@ -1,11 +1,11 @@
-#include "persist/json_escape.h"
+#include "json/escape.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-#include "persist/json_bytes.h"
+#include "json/bytes.h"
 #include "text/byte_words.h"
 #include "text/utf8.h"
 

@@ -1,5 +1,5 @@
 // The one JSON writer of the library: result texts for the host (compact) and
-// saved index files (indented). It writes straight into one growing text, so
+// saved files (indented). It writes straight into one growing text, so
 // a caller can stream a value of any size from its own tables, with no
 // document tree in between.
 //
@@ -30,7 +30,7 @@
 #include <string_view>
 
 #include "base/status.h"
-#include "persist/json_number.h"
+#include "json/number.h"
 
 namespace quillrank {
 

@@ -1,4 +1,4 @@
-#include "persist/json_syntax.h"
+#include "json/syntax.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "persist/json_escape.h"
+#include "json/escape.h"
 
 #include <gtest/gtest.h>
 

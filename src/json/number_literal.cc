@@ -1,7 +1,7 @@
 // Number literals into ints and doubles. The standard conversion is correctly
 // rounded but reports overflow and underflow alike, leaving the value
 // unwritten; the literal's decimal magnitude tells the two apart.
-#include "persist/json_literal.h"
+#include "json/number_literal.h"
 
 #include <charconv>
 #include <system_error>

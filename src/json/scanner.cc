@@ -1,5 +1,5 @@
 // The string decoding and the value skipping of JsonScanner.
-#include "persist/json_scanner.h"
+#include "json/scanner.h"
 
 #include <array>
 

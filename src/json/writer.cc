@@ -1,4 +1,4 @@
-#include "persist/json_writer.h"
+#include "json/writer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "base/large_pages.h"
-#include "persist/json_escape.h"
-#include "persist/json_number.h"
+#include "json/escape.h"
+#include "json/number.h"
 
 namespace quillrank {
 namespace {

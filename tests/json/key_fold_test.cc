@@ -1,4 +1,4 @@
-#include "persist/json_key_fold.h"
+#include "json/key_fold.h"
 
 #include <gtest/gtest.h>
 
