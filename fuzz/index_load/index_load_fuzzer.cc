@@ -21,6 +21,8 @@
 
 #include "fuzz_support.h"
 #include "index/index.h"
+#include "persist/index_file.h"
+#include "capi/result_records.h"
 #include "json_values.h"
 #include "persist/file_system.h"
 #include "persist/json_records.h"
@@ -50,7 +52,7 @@ std::unique_ptr<Index> indexWithOneDocument() {
 // it, so the witness that a failed load changed nothing.
 std::string savedText(Index& index, const std::string& name) {
   std::string path = fuzz::scratchFolder() + "/" + name;
-  FUZZ_CHECK(index.Save(path, true).ok());
+  FUZZ_CHECK(Save(index, path, true).ok());
   return std::string(readFile(path).value().text());
 }
 
@@ -143,15 +145,15 @@ constexpr int64_t kMaxRebuiltBytes = 1 << 24;
 void checkSaveLoadsBack(Index& index) {
   if (rebuiltBytes(index) > kMaxRebuiltBytes) return;
   std::string first = fuzz::scratchFolder() + "/first.json";
-  if (!index.Save(first, true).ok()) return;  // a NaN or infinite number
+  if (!Save(index, first, true).ok()) return;  // a NaN or infinite number
   auto reloaded = NewIndex(0, 0);
-  FUZZ_CHECK(reloaded->Load(first, true).ok());
+  FUZZ_CHECK(Load(*reloaded, first, true).ok());
   std::string query = someTerms(index);
   FUZZ_CHECK(fuzz::sameValue(index.Search(query, kDefaultTokenizer, 0),
                              reloaded->Search(query, kDefaultTokenizer, 0)));
   std::string second = savedText(*reloaded, "second.json");
   auto again = NewIndex(0, 0);
-  FUZZ_CHECK(again->Load(fuzz::scratchFolder() + "/second.json", true).ok());
+  FUZZ_CHECK(Load(*again, fuzz::scratchFolder() + "/second.json", true).ok());
   FUZZ_CHECK(savedText(*again, "third.json") == second);
 }
 
@@ -175,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return savedText(*index, "earlier.json");
   }();
   auto index = indexWithOneDocument();
-  if (!index->Load(path, loadCorpus).ok()) {
+  if (!Load(*index, path, loadCorpus).ok()) {
     FUZZ_CHECK(savedText(*index, "after.json") == earlier);
     return 0;
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "capi/result_records.h"
 #include "json_values.h"
 #include "persist/index_data.h"
 #include "json/value_writer.h"

@@ -4,18 +4,19 @@
 #include "capi/boundary.h"
 #include "capi/result_texts.h"
 #include "index/index.h"
+#include "persist/index_file.h"
 
 using namespace quillrank;
 
 QR_EXPORT int SaveIndex(long long handle, char* path, int includeDocuments) {
   return withIndex(handle, 1, [&](Index& index) {
-    return index.Save(copyText(path), includeDocuments != 0).ok() ? 0 : 1;
+    return Save(index, copyText(path), includeDocuments != 0).ok() ? 0 : 1;
   });
 }
 
 QR_EXPORT int LoadIndex(long long handle, char* path, int loadCorpus) {
   return withIndex(handle, 1, [&](Index& index) {
-    return index.Load(copyText(path), loadCorpus != 0).ok() ? 0 : 1;
+    return Load(index, copyText(path), loadCorpus != 0).ok() ? 0 : 1;
   });
 }
 

@@ -33,7 +33,6 @@
 namespace quillrank {
 
 struct IndexData;
-class JsonWriter;
 
 // The posting record of one term. Texts are ids of the index's text pool.
 // Its lists, DocIDs (document positions, ascending in adding order) and
@@ -120,11 +119,10 @@ class Index {
   std::optional<std::vector<TermMatch>> GetMatches(std::span<const std::string> tokens,
                                                    std::string_view docID) const;
 
-  // Saving to and loading from an index file (a path ending in ".json") or
-  // an index directory (any other path). A failed load leaves the index as
-  // it was. Defined with the file format, in persist/.
-  Status Save(const std::string& path, bool includeDocuments);
-  Status Load(const std::string& path, bool loadCorpus);
+  // Takes a decoded and checked saved index as the index's contents: its
+  // tables, parameters and statistics as stored, and with `loadCorpus` its
+  // token lists. The one way in for loaded tables.
+  void restoreFromData(IndexData&& data, bool loadCorpus);
 
   // Read access to the tables.
   const MappedVector<TermEntry>& terms() const { return termIndex; }
@@ -184,16 +182,6 @@ class Index {
   void recordTokens(size_t position, std::span<const uint32_t> tokens);
   void post(int32_t position, std::span<const uint32_t> terms, std::span<const int32_t> counts);
   void growTextArrays();
-  // Saving and loading (persist/index_file.cc).
-  Status saveAsFile(const std::string& filePath, bool includeDocuments) const;
-  Status saveAsDirectory(const std::string& dirPath, bool includeDocuments) const;
-  void encodeIndexData(JsonWriter& writer, bool includeDocuments) const;
-  void encodeDocuments(JsonWriter& writer) const;
-  void rebuildText(size_t position, std::string& text, DistinctTerms& scratch) const;
-  void writeDocumentTexts(JsonWriter& writer) const;
-  Status loadFromFile(const std::string& filePath, bool loadCorpus);
-  Status loadFromDirectory(const std::string& dirPath, bool loadCorpus);
-  void restoreFromData(IndexData&& data, bool loadCorpus);
   BatchSearchResult runBatchQuery(const std::string& query, const Tokenizer& tokenizer,
                                   int32_t limit);
   std::vector<SearchResult> resultsOf(std::span<const ScoredDocument> ranked) const;

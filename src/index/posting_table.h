@@ -32,6 +32,9 @@ struct PostingList {
   const PostingTable* table;
 
   int32_t count(size_t i) const;
+  // Whether a loaded list was absent (null) rather than empty.
+  bool docIDsAbsent() const;
+  bool countsAbsent() const;
 };
 
 class PostingTable {
@@ -87,5 +90,8 @@ inline int32_t PostingList::count(size_t i) const {
   uint8_t small = counts[i];
   return small != PostingTable::kLargeCount ? small : table->largeCount(term, i);
 }
+
+inline bool PostingList::docIDsAbsent() const { return table->docIDsAbsent(term); }
+inline bool PostingList::countsAbsent() const { return table->countsAbsent(term); }
 
 }  // namespace quillrank

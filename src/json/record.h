@@ -20,6 +20,7 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace quillrank {
@@ -45,6 +46,38 @@ template <class T>
 concept IsJsonRecord = requires {
   JsonRecord<T>::fields;
 };
+
+namespace json_record_internal {
+template <class T>
+struct MemberPointer;
+template <class Record, class Member>
+struct MemberPointer<Member Record::*> {
+  using RecordType = Record;
+};
+
+template <auto member>
+consteval std::string_view keyOf() {
+  using Record = typename MemberPointer<decltype(member)>::RecordType;
+  std::string_view key;
+  std::apply(
+      [&](const auto&... field) {
+        auto match = [&](const auto& candidate) {
+          if constexpr (std::is_same_v<decltype(candidate.member), decltype(member)>) {
+            if (candidate.member == member) key = candidate.key;
+          }
+        };
+        (match(field), ...);
+      },
+      JsonRecord<Record>::fields);
+  if (key.empty()) throw "the field has no declared key";
+  return key;
+}
+}  // namespace json_record_internal
+
+// The key that its record declares for a field, for a writer that streams a
+// record from elsewhere: jsonKey<&IndexData::TermIndex> is "term_index".
+template <auto member>
+inline constexpr std::string_view jsonKey = json_record_internal::keyOf<member>();
 
 // The list and the absent-or-present kinds, as the C++ types spell them.
 template <class T>

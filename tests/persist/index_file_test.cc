@@ -17,6 +17,7 @@
 #include "../scratch_folder.h"
 #include "empty_index_text.h"
 #include "index/index.h"
+#include "persist/index_file.h"
 #include "persist/file_system.h"
 #include "persist/index_data.h"
 #include "persist/json_reader.h"
@@ -41,7 +42,7 @@ class IndexFileTest : public ::testing::Test {
   }
   // Everything observable of an index: its saved form with documents.
   static std::string snapshot(Index& index, const std::string& file) {
-    EXPECT_TRUE(index.Save(file, true).ok());
+    EXPECT_TRUE(Save(index, file, true).ok());
     return contents(file);
   }
   static std::unique_ptr<Index> exampleIndex() {
@@ -57,16 +58,16 @@ class IndexFileTest : public ::testing::Test {
 
 TEST_F(IndexFileTest, SavesANewIndexAsTheExactEmptyRecord) {
   auto index = NewIndex(5, 5);
-  ASSERT_TRUE(index->Save(path("new.json"), true).ok());
+  ASSERT_TRUE(Save(*index, path("new.json"), true).ok());
   EXPECT_EQ(contents(path("new.json")), kEmptyIndexText);
-  ASSERT_TRUE(index->Save(path("dir"), true).ok());
+  ASSERT_TRUE(Save(*index, path("dir"), true).ok());
   EXPECT_EQ(contents(path("dir/index.json")), kEmptyIndexText);
   EXPECT_FALSE(fs::exists(path("dir/documents.json")));
 }
 
 TEST_F(IndexFileTest, RebuildsDocumentTextsAndCopiesTokenLists) {
   auto index = exampleIndex();
-  ASSERT_TRUE(index->Save(path("docs"), true).ok());
+  ASSERT_TRUE(Save(*index, path("docs"), true).ok());
   IndexData data;
   ASSERT_TRUE(readJson(contents(path("docs/index.json")), data).ok());
   EXPECT_EQ(*data.Documents, (std::vector<std::string>{"alpha alpha beta", "beta gamma", ""}));
@@ -83,9 +84,9 @@ TEST_F(IndexFileTest, RebuildsDocumentTextsAndCopiesTokenLists) {
 TEST_F(IndexFileTest, RoundTripsThroughEitherFormWithTheSameResults) {
   auto original = exampleIndex();
   for (const char* target : {"round.json", "round"}) {
-    ASSERT_TRUE(original->Save(path(target), true).ok());
+    ASSERT_TRUE(Save(*original, path(target), true).ok());
     auto loaded = NewIndex(10, 10);
-    ASSERT_TRUE(loaded->Load(path(target), true).ok());
+    ASSERT_TRUE(Load(*loaded, path(target), true).ok());
     EXPECT_EQ(snapshot(*loaded, path("a.json")), snapshot(*original, path("b.json")));
     auto expected = original->Search("beta alpha", kTokens, 0);
     auto actual = loaded->Search("beta alpha", kTokens, 0);
@@ -98,36 +99,36 @@ TEST_F(IndexFileTest, ChoosesTheFormByTheExactSuffix) {
   auto index = NewIndex(1, 1);
   ASSERT_TRUE(fs::create_directory(path("in")));
   tests::CurrentFolder inFolder(folder_.path());
-  ASSERT_TRUE(index->Save(".json", false).ok());
+  ASSERT_TRUE(Save(*index, ".json", false).ok());
   EXPECT_TRUE(fs::is_regular_file(path(".json")));
   for (const char* directory : {"x.JSON", "y.json/"}) {
-    ASSERT_TRUE(index->Save(path(directory), false).ok());
+    ASSERT_TRUE(Save(*index, path(directory), false).ok());
     EXPECT_TRUE(fs::is_regular_file(path(std::string(directory) + "/index.json"))) << directory;
   }
   // The empty path: no directory can be made; a load reads the current folder.
-  EXPECT_FALSE(index->Save("", false).ok());
+  EXPECT_FALSE(Save(*index, "", false).ok());
   write("index.json", "{\"total_documents\": 7}");
-  ASSERT_TRUE(index->Load("", false).ok());
+  ASSERT_TRUE(Load(*index, "", false).ok());
   EXPECT_EQ(index->totalDocumentCount(), 7);
 }
 
 TEST_F(IndexFileTest, FailsASaveIntoARegularFileAndChangesNothing) {
   auto index = exampleIndex();
   write("plain", "kept");
-  Status status = index->Save(path("plain"), true);
+  Status status = Save(*index, path("plain"), true);
   EXPECT_EQ(status.text().rfind("failed to create directory: ", 0), 0u) << status.text();
   EXPECT_EQ(contents(path("plain")), "kept");
   EXPECT_TRUE(index->statisticsCurrent());
-  EXPECT_EQ(index->Save(path("missing/x.json"), true).text().rfind("failed to write index file: ", 0),
+  EXPECT_EQ(Save(*index, path("missing/x.json"), true).text().rfind("failed to write index file: ", 0),
             0u);
 }
 
 TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenANumberCannotBeWritten) {
   auto index = exampleIndex();
-  ASSERT_TRUE(index->Save(path("kept.json"), true).ok());
+  ASSERT_TRUE(Save(*index, path("kept.json"), true).ok());
   std::string earlier = contents(path("kept.json"));
   index->SetParameters({NAN, 0.75, 0.25});
-  Status status = index->Save(path("kept.json"), true);
+  Status status = Save(*index, path("kept.json"), true);
   EXPECT_EQ(status.text().rfind("failed to marshal index data: ", 0), 0u) << status.text();
   EXPECT_EQ(contents(path("kept.json")), earlier);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
@@ -138,7 +139,7 @@ TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenANumberCannotBeWritten) {
 TEST_F(IndexFileTest, NamesAnUnwritableNumberBeforeAnUnopenableFile) {
   auto index = exampleIndex();
   index->SetParameters({NAN, 0.75, 0.25});
-  Status status = index->Save(path("missing/x.json"), true);
+  Status status = Save(*index, path("missing/x.json"), true);
   EXPECT_EQ(status.text().rfind("failed to marshal index data: ", 0), 0u) << status.text();
   EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
@@ -148,7 +149,7 @@ TEST_F(IndexFileTest, NamesAnUnwritableNumberBeforeAnUnopenableFile) {
 // temporary file is left behind.
 TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenTheDiskRunsFull) {
   auto index = NewIndex(1000, 0);
-  ASSERT_TRUE(index->Save(path("kept.json"), false).ok());
+  ASSERT_TRUE(Save(*index, path("kept.json"), false).ok());
   std::string earlier = contents(path("kept.json"));
   for (int d = 0; d < 200; ++d) {
     ASSERT_TRUE(index->AddDocument("more" + std::to_string(d), "many more words", kTokens).ok());
@@ -159,7 +160,7 @@ TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenTheDiskRunsFull) {
   small.rlim_cur = earlier.size() + 100;
   auto previousHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Status status = index->Save(path("kept.json"), true);
+  Status status = Save(*index, path("kept.json"), true);
   setrlimit(RLIMIT_FSIZE, &limit);
   signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(status.text().rfind("failed to write index file: write ", 0), 0u) << status.text();
@@ -169,13 +170,13 @@ TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenTheDiskRunsFull) {
 
 TEST_F(IndexFileTest, KeepsAnOlderDocumentsFileAndCountsItsTexts) {
   auto index = exampleIndex();
-  ASSERT_TRUE(index->Save(path("dir"), true).ok());
+  ASSERT_TRUE(Save(*index, path("dir"), true).ok());
   auto other = NewIndex(10, 10);
   ASSERT_TRUE(other->AddDocument("only", "one", kTokens).ok());
-  ASSERT_TRUE(other->Save(path("dir"), false).ok());
+  ASSERT_TRUE(Save(*other, path("dir"), false).ok());
   EXPECT_TRUE(fs::exists(path("dir/documents.json")));
   auto loaded = NewIndex(10, 10);
-  ASSERT_TRUE(loaded->Load(path("dir"), true).ok());
+  ASSERT_TRUE(Load(*loaded, path("dir"), true).ok());
   // No token lists in index.json: one absent list per text of documents.json.
   const TokenListTable& lists = loaded->GetTokenizedDocuments();
   ASSERT_EQ(lists.size(), 3u);
@@ -185,9 +186,9 @@ TEST_F(IndexFileTest, KeepsAnOlderDocumentsFileAndCountsItsTexts) {
 
 TEST_F(IndexFileTest, ReadsTheDocumentsFileOnlyWhenItCanBeRead) {
   auto index = exampleIndex();
-  ASSERT_TRUE(index->Save(path("dir"), false).ok());
+  ASSERT_TRUE(Save(*index, path("dir"), false).ok());
   auto loaded = NewIndex(10, 10);
-  ASSERT_TRUE(loaded->Load(path("dir"), true).ok());  // no documents file: fine
+  ASSERT_TRUE(Load(*loaded, path("dir"), true).ok());  // no documents file: fine
   struct Case {
     const char* documents;
     const char* failure;
@@ -200,14 +201,14 @@ TEST_F(IndexFileTest, ReadsTheDocumentsFileOnlyWhenItCanBeRead) {
   };
   for (const Case& c : cases) {
     write("dir/documents.json", c.documents);
-    EXPECT_EQ(loaded->Load(path("dir"), true).text().rfind(c.failure, 0), 0u) << c.documents;
+    EXPECT_EQ(Load(*loaded, path("dir"), true).text().rfind(c.failure, 0), 0u) << c.documents;
   }
   write("dir/documents.json", "[\"a\", null]");
-  ASSERT_TRUE(loaded->Load(path("dir"), true).ok());
+  ASSERT_TRUE(Load(*loaded, path("dir"), true).ok());
   EXPECT_EQ(loaded->GetTokenizedDocuments().size(), 2u);
   fs::remove(path("dir/documents.json"));
   fs::create_directory(path("dir/documents.json"));
-  EXPECT_EQ(loaded->Load(path("dir"), true).text().rfind("failed to read documents file: ", 0), 0u);
+  EXPECT_EQ(Load(*loaded, path("dir"), true).text().rfind("failed to read documents file: ", 0), 0u);
 }
 
 // Anything but a regular file where an index file is read (a pipe, a
@@ -267,7 +268,7 @@ TEST_F(IndexFileTest, LoadsOnlyRegularFiles) {
         break;
       }
     }
-    Status status = index->Load(path(c.loaded), true);
+    Status status = Load(*index, path(c.loaded), true);
     EXPECT_EQ(status.text().rfind(c.failure, 0), 0u) << c.special << ": " << status.text();
     EXPECT_EQ(snapshot(*index, path("after.json")), before) << c.special;
   }
@@ -283,11 +284,11 @@ TEST_F(IndexFileTest, SavesAndLoadsUnderTheLongestNameTheFolderTakes) {
   for (const std::string& name :
        {std::string(longest - 5, 'f') + ".json", std::string(longest, 'd')}) {
     for (int save = 0; save < 2; ++save) {
-      Status status = index->Save(path(name), true);
+      Status status = Save(*index, path(name), true);
       ASSERT_TRUE(status.ok()) << status.text();
     }
     auto loaded = NewIndex(10, 10);
-    ASSERT_TRUE(loaded->Load(path(name), true).ok());
+    ASSERT_TRUE(Load(*loaded, path(name), true).ok());
     EXPECT_EQ(snapshot(*loaded, path("loaded.json")), expected);
   }
 }
@@ -296,7 +297,7 @@ TEST_F(IndexFileTest, LoadsMinimalRecordsWithDefaults) {
   for (const char* record : {"{}", "null", "{\"version\": \"9\"}", "{\"version\": null}"}) {
     write("min.json", record);
     auto index = exampleIndex();
-    ASSERT_TRUE(index->Load(path("min.json"), true).ok()) << record;
+    ASSERT_TRUE(Load(*index, path("min.json"), true).ok()) << record;
     EXPECT_EQ(index->documentCount(), 0u);
     EXPECT_TRUE(index->terms().empty());
     EXPECT_EQ(index->parameters().K1, 0.0);
@@ -320,7 +321,7 @@ TEST_F(IndexFileTest, TakesStoredStatisticsAndMapsRepeatsToTheirLastPosition) {
     "total_documents": 2, "avg_doc_length": 1, "stats_computed": true,
     "tokenized_docs": [null, ["t"]]})");
   auto index = NewIndex(2, 0);
-  ASSERT_TRUE(index->Load(path("odd.json"), true).ok());
+  ASSERT_TRUE(Load(*index, path("odd.json"), true).ok());
   EXPECT_EQ(index->termPosition("t"), 1);
   EXPECT_EQ(index->documentPosition("same"), 1);
   EXPECT_EQ(index->GetTermIDF("t"), 7.0);  // as stored, not recomputed
@@ -332,9 +333,9 @@ TEST_F(IndexFileTest, TakesStoredStatisticsAndMapsRepeatsToTheirLastPosition) {
 
 TEST_F(IndexFileTest, KeepsTokenListsAtTheirDocumentsPositions) {
   auto index = exampleIndex();
-  ASSERT_TRUE(index->Save(path("three.json"), true).ok());
+  ASSERT_TRUE(Save(*index, path("three.json"), true).ok());
   auto loaded = NewIndex(10, 10);
-  ASSERT_TRUE(loaded->Load(path("three.json"), false).ok());
+  ASSERT_TRUE(Load(*loaded, path("three.json"), false).ok());
   EXPECT_FALSE(loaded->GetTokenizedDocuments().present());
   ASSERT_TRUE(loaded->AddDocument("d4", "delta", kTokens).ok());
   const TokenListTable& lists = loaded->GetTokenizedDocuments();
@@ -364,10 +365,10 @@ TEST_F(IndexFileTest, RefusesRecordsBeyondTheLimitsAndChangesNothing) {
   std::string before = snapshot(*index, path("before.json"));
   for (const char* record : records) {
     write("bad.json", record);
-    EXPECT_FALSE(index->Load(path("bad.json"), true).ok()) << record;
+    EXPECT_FALSE(Load(*index, path("bad.json"), true).ok()) << record;
     EXPECT_EQ(snapshot(*index, path("after.json")), before) << record;
   }
-  EXPECT_FALSE(index->Load(path("missing.json"), true).ok());
+  EXPECT_FALSE(Load(*index, path("missing.json"), true).ok());
 }
 
 TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
@@ -380,7 +381,7 @@ TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
       {"DocID": "y", "TotalTerms": 0, "UniqueTerms": 0, "Terms": null, "TermFreqs": []}],
     "tokenized_docs": [["a"], ["a"], ["q", "r"]]})");
   auto index = NewIndex(10, 0);
-  ASSERT_TRUE(index->Load(path("odd.json"), true).ok());
+  ASSERT_TRUE(Load(*index, path("odd.json"), true).ok());
   // The token list table is longer than the document table: the added
   // document's lists cannot be those of the list at its position.
   ASSERT_TRUE(index->AddDocument("z", "c d c", kTokens).ok());
@@ -396,7 +397,7 @@ TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
             std::string::npos);
   EXPECT_NE(saved.find("\"DocIDs\": null"), std::string::npos);
   auto reloaded = NewIndex(10, 0);
-  ASSERT_TRUE(reloaded->Load(path("saved.json"), true).ok());
+  ASSERT_TRUE(Load(*reloaded, path("saved.json"), true).ok());
   EXPECT_EQ(snapshot(*reloaded, path("again.json")), saved);
 }
 
@@ -410,9 +411,9 @@ TEST_F(IndexFileTest, BoundsTheDocumentTextsThatCountsClaim) {
   auto index = NewIndex(10, 10);
   // Two bytes per occurrence: the term and a space.
   write("largest.json", record(1073741823));
-  EXPECT_TRUE(index->Load(path("largest.json"), false).ok());
+  EXPECT_TRUE(Load(*index, path("largest.json"), false).ok());
   write("beyond.json", record(1073741824));
-  EXPECT_FALSE(index->Load(path("beyond.json"), false).ok());
+  EXPECT_FALSE(Load(*index, path("beyond.json"), false).ok());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "../scratch_folder.h"
 #include "file_contents.h"
 #include "index/index.h"
+#include "persist/index_file.h"
 #include "persist/file_replacement.h"
 #include "persist/file_system.h"
 #include "temporary_file_forms.h"
@@ -160,7 +161,7 @@ class SaveFaultsTest : public ::testing::Test {
     auto restoreEarlier = [&] {
       for (const auto& entry : fs::directory_iterator(folder_.path())) fs::remove_all(entry.path());
       if (earlier != nullptr) {
-        EXPECT_TRUE(earlier->Save(folder_ / target, true).ok());
+        EXPECT_TRUE(Save(*earlier, folder_ / target, true).ok());
       }
     };
     restoreEarlier();
@@ -168,7 +169,7 @@ class SaveFaultsTest : public ::testing::Test {
     std::set<std::string> allowed = entries();
     {
       tests::NewFilesAs restriction(newFiles);
-      EXPECT_TRUE(next.Save(folder_ / target, true).ok());
+      EXPECT_TRUE(Save(next, folder_ / target, true).ok());
     }
     std::map<std::string, std::string> after = saved(files);
     allowed.merge(entries());
@@ -183,7 +184,7 @@ class SaveFaultsTest : public ::testing::Test {
       {
         tests::NewFilesAs restriction(newFiles);
         FaultInjection fault(call, error);
-        status = next.Save(folder_ / target, true);
+        status = Save(next, folder_ / target, true);
         injected = FaultInjection::injected();
       }
       if (!injected) {
@@ -311,7 +312,7 @@ TEST_F(SaveFaultsTest, LeavesNothingWhenASaveIsKilledWhileWriting) {
       ASSERT_TRUE(replaceFile(target, "earlier").ok());
     }
     pid_t child = startSavingChild([] { fileSystemCalls.write = stoppingWrite; },
-                                   [&] { (void)index->Save(target, true); });
+                                   [&] { (void)Save(*index, target, true); });
     char written;
     EXPECT_EQ(read(createdPipe[0], &written, 1), 1);
     killSavingChild(child);
@@ -335,10 +336,10 @@ TEST_F(SaveFaultsTest, KeepsAnIndexFileWholeWhenTheSavingProcessIsKilled) {
   auto second = generatedIndex(300, 30, 6);
   tests::ScratchFolder folder;
   fs::path target = folder / "killed.json";
-  ASSERT_TRUE(second->Save(target, true).ok());
+  ASSERT_TRUE(Save(*second, target, true).ok());
   std::string secondText = contents(target);
   auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(first->Save(target, true).ok());
+  ASSERT_TRUE(Save(*first, target, true).ok());
   auto save = std::chrono::steady_clock::now() - start;
   std::string firstText = contents(target);
   start = std::chrono::steady_clock::now();
@@ -355,8 +356,8 @@ TEST_F(SaveFaultsTest, KeepsAnIndexFileWholeWhenTheSavingProcessIsKilled) {
     pid_t child = startSavingChild([] { fileSystemCalls.open = reportingOpen; },
                                    [&] {
                                      while (true) {
-                                       (void)first->Save(target, true);
-                                       (void)second->Save(target, true);
+                                       (void)Save(*first, target, true);
+                                       (void)Save(*second, target, true);
                                      }
                                    });
     if (kill % 2 == 0) {
