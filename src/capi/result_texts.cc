@@ -32,13 +32,6 @@ char* compactText(const T& value) {
   return finishedText(std::move(writer));
 }
 
-template <class Texts>
-void writeTexts(JsonWriter& writer, const Texts& texts) {
-  writer.beginArray();
-  for (std::string_view text : texts) writer.string(text);
-  writer.endArray();
-}
-
 // The bytes of one hit around its id and its score, as JsonRecord<SearchResult>
 // declares them.
 constexpr std::string_view kBeforeId = R"({"DocID":")";
@@ -87,9 +80,7 @@ char* rankedHitsText(const Index& index, std::span<const ScoredDocument> ranked)
 }
 
 char* tokensText(const TokenList& tokens) {
-  JsonWriter writer = JsonWriter::compact();
-  writeTexts(writer, tokens);
-  return finishedText(std::move(writer));
+  return compactText(std::vector<std::string_view>(tokens.begin(), tokens.end()));
 }
 
 char* termIDFsText(const std::vector<TermIDFPair>& listing) { return compactText(listing); }
@@ -108,12 +99,7 @@ char* tokenizedDocumentsText(const Index& index) {
   } else {
     writer.beginArray();
     for (size_t position = 0; position < table.size(); ++position) {
-      std::optional<std::vector<std::string_view>> tokens = index.tokenTexts(position);
-      if (tokens) {
-        writeTexts(writer, *tokens);
-      } else {
-        writer.null();
-      }
+      writeValue(writer, index.tokenTexts(position));
     }
     writer.endArray();
   }

@@ -3,7 +3,8 @@
 // out an omit-when-empty field whose value is empty; std::optional as null
 // when absent; std::vector as an array; a map from std::string to an integer as
 // an object whose keys come in unsigned byte-wise order, whatever order the
-// map keeps; std::string, int32_t, int64_t, double and bool as themselves.
+// map keeps; std::string (or a std::string_view of a text kept elsewhere),
+// int32_t, int64_t, double and bool as themselves.
 #pragma once
 
 #include <algorithm>
@@ -64,7 +65,8 @@ template <class T>
 bool isEmpty(const T& value) {
   if constexpr (kIsOptional<T>) {
     return !value.has_value() || isEmpty(*value);
-  } else if constexpr (std::same_as<T, std::string> || kIsVector<T> || IsTextMap<T>) {
+  } else if constexpr (std::same_as<T, std::string> || std::same_as<T, std::string_view> ||
+                       kIsVector<T> || IsTextMap<T>) {
     return value.empty();
   } else if constexpr (std::same_as<T, bool>) {
     return !value;
@@ -125,7 +127,7 @@ void writeValue(JsonWriter& writer, const T& value) {
     writeTextMap(writer, value);
   } else if constexpr (IsJsonRecord<T>) {
     writeRecord(writer, value);
-  } else if constexpr (std::same_as<T, std::string>) {
+  } else if constexpr (std::same_as<T, std::string> || std::same_as<T, std::string_view>) {
     writer.string(value);
   } else if constexpr (std::same_as<T, bool>) {
     writer.boolean(value);

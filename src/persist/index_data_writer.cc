@@ -21,13 +21,6 @@ void writeList(JsonWriter& writer, size_t size, Element element, bool absent) {
   writer.endArray();
 }
 
-template <class Texts>
-void writeTexts(JsonWriter& writer, const Texts& texts) {
-  writer.beginArray();
-  for (std::string_view text : texts) writer.string(text);
-  writer.endArray();
-}
-
 void writeTermEntry(JsonWriter& writer, const Index& index, size_t position) {
   const TermEntry& entry = index.terms()[position];
   const PostingList list = index.postingList(static_cast<int32_t>(position));
@@ -93,7 +86,7 @@ void writeTokenLists(JsonWriter& writer, const Index& index) {
       writer.null();
       continue;
     }
-    writeTexts(writer, index.tokenTexts(position).value_or(std::vector<std::string_view>()));
+    writeValue(writer, index.tokenTexts(position).value_or(std::vector<std::string_view>()));
   }
   writer.endArray();
 }
