@@ -32,7 +32,7 @@
 
 namespace quillrank {
 
-struct IndexData;
+class LoadedTables;
 
 // The posting record of one term. Texts are ids of the index's text pool.
 // Its lists, DocIDs (document positions, ascending in adding order) and
@@ -119,10 +119,10 @@ class Index {
   std::optional<std::vector<TermMatch>> GetMatches(std::span<const std::string> tokens,
                                                    std::string_view docID) const;
 
-  // Takes a decoded and checked saved index as the index's contents: its
-  // tables, parameters and statistics as stored, and with `loadCorpus` its
-  // token lists. The one way in for loaded tables.
-  void restoreFromData(IndexData&& data, bool loadCorpus);
+  // Replaces the index's contents with a loaded index: its tables,
+  // parameters and statistics as stored, and with `loadCorpus` its token
+  // lists. The one way in for loaded tables; the capacities stay.
+  void restoreFromData(LoadedTables& tables, bool loadCorpus);
 
   // Read access to the tables.
   const MappedVector<TermEntry>& terms() const { return termIndex; }

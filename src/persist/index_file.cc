@@ -9,6 +9,7 @@
 #include "persist/index_data_writer.h"
 #include "persist/index_data_limits.h"
 #include "persist/json_reader.h"
+#include "persist/saved_tables.h"
 #include "json/writer.h"
 
 namespace quillrank {
@@ -88,7 +89,8 @@ Result<IndexData> readIndexData(const std::string& filePath) {
 Status loadFromFile(Index& index, const std::string& filePath, bool loadCorpus) {
   Result<IndexData> data = readIndexData(filePath);
   if (!data.ok()) return data.status();
-  index.restoreFromData(std::move(data).value(), loadCorpus);
+  SavedTables tables(std::move(data).value());
+  index.restoreFromData(tables, loadCorpus);
   return Status::success();
 }
 
@@ -104,7 +106,8 @@ Status loadFromDirectory(Index& index, const std::string& dirPath, bool loadCorp
     if (!decoded.ok()) return decoded.wrap("failed to unmarshal documents");
     data.value().Documents = std::move(documents);
   }
-  index.restoreFromData(std::move(data).value(), loadCorpus);
+  SavedTables tables(std::move(data).value());
+  index.restoreFromData(tables, loadCorpus);
   return Status::success();
 }
 
