@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "persist/json_reader.h"
+#include "json/reader.h"
+#include "persist/index_data.h"
 #include "json/syntax.h"
 
 namespace quillrank {

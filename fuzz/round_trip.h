@@ -11,7 +11,7 @@
 
 #include "fuzz_support.h"
 #include "json_values.h"
-#include "persist/json_reader.h"
+#include "json/reader.h"
 #include "json/value_writer.h"
 
 namespace fuzz {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "persist/json_reader.h"
+#include "json/reader.h"
 
 namespace quillrank {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "json/reader.h"
+#include "json/writer.h"
 #include "persist/file_replacement.h"
 #include "persist/file_system.h"
 #include "persist/index_data.h"
-#include "persist/index_data_writer.h"
 #include "persist/index_data_limits.h"
-#include "persist/json_reader.h"
+#include "persist/index_data_writer.h"
 #include "persist/saved_tables.h"
-#include "json/writer.h"
 
 namespace quillrank {
 namespace {

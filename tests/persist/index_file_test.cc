@@ -20,7 +20,7 @@
 #include "persist/index_file.h"
 #include "persist/file_system.h"
 #include "persist/index_data.h"
-#include "persist/json_reader.h"
+#include "json/reader.h"
 #include "json/value_writer.h"
 
 namespace quillrank {

@@ -1,9 +1,20 @@
-// Decoding a checked JSON text into a value, driven by the value's C++ type:
-// the record declarations (JsonRecord) say which field each member reaches
-// and the field types say their kinds. Recursion follows the target's fixed
-// type structure, never the nesting of the text: a value that the target
-// does not expect is skipped by the scanner in one loop.
-#include "persist/json_reader.h"
+// Reading JSON text into a value of the JSON kinds, driven by the value's
+// C++ type: the record declarations (JsonRecord) say which field each member
+// reaches and the field types say their kinds.
+//
+// The whole text is checked first; a syntax error stores nothing. Then the
+// one value is decoded into `target`, which should be fresh: members reach
+// fields by exact key, else by folded key; unknown members are skipped; a
+// missing member leaves the field as it was; null makes a list or reference
+// absent and leaves anything else as it was; a repeated key is read again
+// over the earlier value. A value of the wrong kind (a string for an int, an
+// int literal beyond 32 bits, a double beyond the double range, ...) is a
+// type error: it is skipped, the read goes on, and the first such error is
+// returned at the end with `target` partly filled, for the caller to drop.
+//
+// Neither step recurses per nesting level of the text: any accepted text
+// (up to 10000 levels) is safe on a thread with a 64 KiB stack.
+#pragma once
 
 #include <array>
 #include <cstddef>
@@ -11,15 +22,26 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <string>
+#include <string_view>
+#include <optional>
+#include <vector>
 
+#include "base/status.h"
 #include "json/bytes.h"
 #include "json/key_fold.h"
 #include "json/number_literal.h"
 #include "json/scanner.h"
 #include "json/syntax.h"
 
+#include "json/record.h"
+
 namespace quillrank {
-namespace {
+namespace json_reader_internal {
+
+// Recursion follows the target's fixed type structure, never the nesting of
+// the text: a value that the target does not expect is skipped by the
+// scanner in one loop.
 
 // The keys of a record's fields, in declaration order.
 template <class Record>
@@ -43,6 +65,9 @@ std::size_t findField(std::string_view key) {
   return keys.size();
 }
 
+// What a value of the text is called in a type error: "a string", ...
+const char* valueName(unsigned char first);
+
 template <class T>
 constexpr const char* kindName() {
   if constexpr (std::is_same_v<T, std::string>) return "a text";
@@ -55,23 +80,8 @@ constexpr const char* kindName() {
   return "a record";
 }
 
-const char* valueName(unsigned char first) {
-  switch (first) {
-    case '"':
-      return "a string";
-    case '[':
-      return "an array";
-    case '{':
-      return "an object";
-    case 't':
-    case 'f':
-      return "a bool";
-    default:
-      return "a number";
-  }
-}
 
-bool isNumberStart(unsigned char first) { return first == '-' || json_bytes::isDigit(first); }
+inline bool isNumberStart(unsigned char first) { return first == '-' || json_bytes::isDigit(first); }
 
 template <class Number>
 std::optional<Number> readNumber(std::string_view literal) {
@@ -209,32 +219,18 @@ void JsonDecoder::decodeField(Record& record, std::size_t field, std::index_sequ
   ((field == Index ? decode(record.*(std::get<Index>(fields).member)) : void()), ...);
 }
 
-void JsonDecoder::mismatch(const char* expected) {
-  noteTypeError(scanner_.offset(), valueName(scanner_.peek()), expected);
-  scanner_.skipValue();
-}
+}  // namespace json_reader_internal
 
-void JsonDecoder::noteTypeError(std::size_t offset, const char* found, const char* expected) {
-  if (!firstError_.ok()) return;
-  firstError_ = Status::failure("type error at byte " + std::to_string(offset) + ": " + found +
-                                " cannot be read into " + expected);
-}
-
+// Checks the whole text, then decodes its one value into `target`, which
+// should be fresh; success, a syntax error (nothing stored) or the first type
+// error (`target` partly filled, for the caller to drop).
 template <class Target>
-Status readInto(std::string_view text, Target& target) {
+Status readJson(std::string_view text, Target& target) {
   Status syntax = checkJsonSyntax(text);
   if (!syntax.ok()) return syntax;
-  JsonDecoder decoder(text);
+  json_reader_internal::JsonDecoder decoder(text);
   decoder.decode(target);
   return decoder.firstError();
-}
-
-}  // namespace
-
-Status readJson(std::string_view text, IndexData& target) { return readInto(text, target); }
-
-Status readJson(std::string_view text, std::optional<std::vector<std::string>>& target) {
-  return readInto(text, target);
 }
 
 }  // namespace quillrank

@@ -1,4 +1,4 @@
-#include "persist/json_reader.h"
+#include "json/reader.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "../json/json_test_suite.h"
+#include "json_test_suite.h"
 #include "json/syntax.h"
+#include "persist/index_data.h"
 
 namespace quillrank {
 namespace {
