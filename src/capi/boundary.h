@@ -49,6 +49,9 @@ struct FixedText {
   std::string_view text;
 };
 
+// The fixed failure value of the exports that return a JSON list.
+inline constexpr FixedText kEmptyList{"[]"};
+
 // The fixed failure value of an export: a scalar or NULL as it is, a fixed
 // text as a new buffer, or what a function makes.
 template <class Failure>

@@ -19,7 +19,7 @@ QR_EXPORT int AddDocument(long long handle, char* docID, char* content) {
 }
 
 QR_EXPORT char* Search(long long handle, char* query, int limit) {
-  return withIndex(handle, FixedText{"[]"}, [&](Index& index) {
+  return withIndex(handle, kEmptyList, [&](Index& index) {
     return rankedHitsText(index, index.rank(copyText(query), DefaultTokenizer(), limit));
   });
 }

@@ -12,12 +12,12 @@ QR_EXPORT double GetTermIDF(long long handle, char* term) {
 }
 
 QR_EXPORT char* GetAllTermIDFs(long long handle) {
-  return withIndex(handle, FixedText{"[]"},
+  return withIndex(handle, kEmptyList,
                    [&](Index& index) { return termIDFsText(index.GetAllTermIDFs()); });
 }
 
 QR_EXPORT char* GetTermIDFsSorted(long long handle, char* sortBy) {
-  return withIndex(handle, FixedText{"[]"}, [&](Index& index) {
+  return withIndex(handle, kEmptyList, [&](Index& index) {
     return termIDFsText(index.GetTermIDFsSorted(copyText(sortBy)));
   });
 }
@@ -30,9 +30,9 @@ QR_EXPORT char* GetTermStats(long long handle, char* term) {
 }
 
 QR_EXPORT char* GetMatches(long long handle, char* tokens, char* docID) {
-  return withIndex(handle, FixedText{"[]"}, [&](Index& index) {
+  return withIndex(handle, kEmptyList, [&](Index& index) {
     std::optional<std::vector<std::string>> given = readTextList(tokens);
-    if (!given) return resultText("[]");
+    if (!given) return failureValue(kEmptyList);
     // "[]" for an unknown document, "null" when none of the tokens occurs.
     return matchesText(index.GetMatches(*given, copyText(docID)));
   });

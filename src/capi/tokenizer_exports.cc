@@ -19,7 +19,7 @@ QR_EXPORT long long CreateSmartTokenizer(char* language) {
 }
 
 QR_EXPORT char* TokenizeText(long long handle, char* text) {
-  return withTokenizer(handle, FixedText{"[]"}, [&](SmartTokenizer& tokenizer) {
+  return withTokenizer(handle, kEmptyList, [&](SmartTokenizer& tokenizer) {
     std::string copy = copyText(text);  // the tokens are ranges of the copy
     return tokensText(tokenizer.Tokenize(copy));
   });
@@ -27,9 +27,9 @@ QR_EXPORT char* TokenizeText(long long handle, char* text) {
 
 QR_EXPORT char* BatchSearch(long long handle, char* queries, long long tokenizerHandle, int limit) {
   return withIndexAndTokenizer(
-      handle, tokenizerHandle, FixedText{"[]"}, [&](Index& index, SmartTokenizer& tokenizer) {
+      handle, tokenizerHandle, kEmptyList, [&](Index& index, SmartTokenizer& tokenizer) {
         std::optional<std::vector<std::string>> batch = readTextList(queries);
-        if (!batch) return resultText("[]");
+        if (!batch) return failureValue(kEmptyList);
         BatchResultText text(batch->size());
         index.BatchSearch(*batch, tokenizer, limit,
                           [&text](size_t resultIdx, BatchSearchResult&& result) {
