@@ -13,6 +13,8 @@
  * - AddDocument and SetBM25Parameters return 1 for success and 0 for failure;
  *   SaveIndex and LoadIndex return 0 for success and 1 for failure.
  * - Calls on one index must not overlap; calls on different indexes may.
+ * - BatchSearch runs on the calling thread and on at most 12 threads that the
+ *   library keeps for all batches; a child of fork() may call every function.
  */
 #ifndef QUILLRANK_H
 #define QUILLRANK_H
