@@ -33,9 +33,13 @@
  * - Threads: calls on one index must not overlap (an index has no lock of
  *   its own); calls on different indexes may run at the same time. A
  *   tokenizer never changes, so any number of threads may share one.
- *   BatchSearch runs its queries on up to four threads of its own, and
- *   SaveIndex may write, and let go of the file it replaced, on threads of
- *   its own; both return when their results are complete.
+ *   BatchSearch runs up to four of its queries at once, on the calling
+ *   thread and on threads that the library keeps for all batches (at most
+ *   12 in the whole process), and SaveIndex may write, and let go of the
+ *   file it replaced, on threads of its own; both return when their results
+ *   are complete.
+ * - A child of fork() may call every function, also when the parent forked
+ *   while the library was starting or while batches were running.
  * - The library is never unloaded and needs nothing but the C library.
  */
 #ifndef QUILLRANK_H
