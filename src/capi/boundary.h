@@ -80,8 +80,7 @@ auto exportCall(Body body) {
 // lookup only), the fixed failure value for an unknown handle, before any
 // other argument is read; else body(object).
 template <class Object, class Failure, class Body>
-auto withObject(Object* (*lookup)(long long), long long handle, const Failure& failure,
-                Body body) {
+auto withObject(Object* (*lookup)(long long), long long handle, const Failure& failure, Body body) {
   return exportCall([&]() -> std::invoke_result_t<Body&, Object&> {
     Object* object = lookup(handle);
     if (object == nullptr) return failureValue(failure);
@@ -102,8 +101,8 @@ auto withTokenizer(long long handle, const Failure& failure, Body body) {
 // The same on an index and a smart tokenizer, each looked up on its own: the
 // registry lock is never held across both.
 template <class Failure, class Body>
-auto withIndexAndTokenizer(long long indexHandle, long long tokenizerHandle,
-                           const Failure& failure, Body body) {
+auto withIndexAndTokenizer(long long indexHandle, long long tokenizerHandle, const Failure& failure,
+                           Body body) {
   return withIndex(indexHandle, failure, [&](Index& index) {
     return withTokenizer(tokenizerHandle, failure,
                          [&](SmartTokenizer& tokenizer) { return body(index, tokenizer); });

@@ -13,9 +13,8 @@ QR_EXPORT long long CreateEnglishSmartTokenizer(void) {
 }
 
 QR_EXPORT long long CreateSmartTokenizer(char* language) {
-  return exportCall([&] {
-    return registerTokenizer(new SmartTokenizer(NewSmartTokenizer(copyText(language))));
-  });
+  return exportCall(
+      [&] { return registerTokenizer(new SmartTokenizer(NewSmartTokenizer(copyText(language)))); });
 }
 
 QR_EXPORT char* TokenizeText(long long handle, char* text) {
@@ -31,10 +30,9 @@ QR_EXPORT char* BatchSearch(long long handle, char* queries, long long tokenizer
         std::optional<std::vector<std::string>> batch = readTextList(queries);
         if (!batch) return failureValue(kEmptyList);
         BatchResultText text(batch->size());
-        index.BatchSearch(*batch, tokenizer, limit,
-                          [&text](size_t resultIdx, BatchSearchResult&& result) {
-                            text.add(resultIdx, result);
-                          });
+        index.BatchSearch(
+            *batch, tokenizer, limit,
+            [&text](size_t resultIdx, BatchSearchResult&& result) { text.add(resultIdx, result); });
         return text.finish();
       });
 }

@@ -2,7 +2,6 @@
 // matches of given tokens). The texts given are used exactly as passed:
 // neither tokenized, lower-cased nor trimmed.
 #include <algorithm>
-
 #include <boost/unordered/unordered_flat_map.hpp>
 
 #include "index/index.h"
@@ -64,7 +63,8 @@ std::optional<std::vector<TermMatch>> Index::GetMatches(std::span<const std::str
     if (found == counts.end()) continue;
     auto first = std::find(document.terms.begin(), document.terms.end(), id);
     if (!matches) matches.emplace();
-    matches->push_back({token, found->second, static_cast<int32_t>(first - document.terms.begin())});
+    matches->push_back(
+        {token, found->second, static_cast<int32_t>(first - document.terms.begin())});
   }
   return matches;
 }

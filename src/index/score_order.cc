@@ -53,7 +53,8 @@ uint64_t stopMask(const ScoredDocument* chunk, std::size_t count, const ScoredDo
     mask |= high << 32;
     return count == 64 ? mask : mask & ((uint64_t{1} << count) - 1);
   }
-  for (std::size_t i = count; i-- > 0;) mask = 2 * mask + static_cast<uint64_t>(stops(chunk[i].score));
+  for (std::size_t i = count; i-- > 0;)
+    mask = 2 * mask + static_cast<uint64_t>(stops(chunk[i].score));
   return mask;
 }
 

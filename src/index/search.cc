@@ -38,7 +38,8 @@ std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer&
   if (limit > 0 && static_cast<size_t>(limit) < scored) return selectTopK(*docScores, limit);
   std::vector<ScoredDocument> ranked;
   ranked.reserve(scored);
-  for (int32_t docPos : docScores->positions()) ranked.push_back({docScores->score(docPos), docPos});
+  for (int32_t docPos : docScores->positions())
+    ranked.push_back({docScores->score(docPos), docPos});
   sortByScore(ranked);
   return ranked;
 }

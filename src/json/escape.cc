@@ -77,7 +77,8 @@ uint64_t loadShort(const unsigned char* at, std::size_t size) {
 // the word that ends at `stop` when the text holds eight bytes before it.
 uint64_t loadTail(const unsigned char* begin, const unsigned char* at, std::size_t remaining) {
   using namespace json_bytes;
-  if (at + remaining - begin >= 8) return byte_words::load<Word>(at + remaining - 8) >> (8 * (8 - remaining));
+  if (at + remaining - begin >= 8)
+    return byte_words::load<Word>(at + remaining - 8) >> (8 * (8 - remaining));
   return loadShort(at, remaining);
 }
 
@@ -128,9 +129,11 @@ EscapedPiece escapeJsonText(char* out, std::string_view text, std::size_t limit)
     // writing goes on after its plain bytes. The room for six bytes per byte
     // consumed always holds the eight.
     std::size_t remaining = static_cast<std::size_t>(stop - at);
-    uint64_t word = remaining >= 8 ? byte_words::load<json_bytes::Word>(at) : loadTail(begin, at, remaining);
+    uint64_t word =
+        remaining >= 8 ? byte_words::load<json_bytes::Word>(at) : loadTail(begin, at, remaining);
     std::memcpy(out, &word, sizeof word);
-    std::size_t plain = std::min<std::size_t>(byte_words::bytesBeforeFirstNonZero(specialBytes(word)), remaining);
+    std::size_t plain =
+        std::min<std::size_t>(byte_words::bytesBeforeFirstNonZero(specialBytes(word)), remaining);
     out += plain;
     at += plain;
     if (plain == 8) continue;

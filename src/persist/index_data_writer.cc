@@ -30,9 +30,11 @@ void writeTermEntry(JsonWriter& writer, const Index& index, size_t position) {
   writer.key(jsonKey<&TermEntryRecord::DocCount>);
   writer.integer(entry.DocCount);
   writer.key(jsonKey<&TermEntryRecord::DocIDs>);
-  writeList(writer, list.size, [&](size_t i) { return list.docIDs[i]; }, list.docIDsAbsent());
+  writeList(
+      writer, list.size, [&](size_t i) { return list.docIDs[i]; }, list.docIDsAbsent());
   writer.key(jsonKey<&TermEntryRecord::TermCounts>);
-  writeList(writer, list.size, [&](size_t i) { return list.count(i); }, list.countsAbsent());
+  writeList(
+      writer, list.size, [&](size_t i) { return list.count(i); }, list.countsAbsent());
   writer.key(jsonKey<&TermEntryRecord::IDF>);
   writer.number(entry.IDF);
   writer.endObject();
@@ -57,8 +59,9 @@ void writeDocumentEntry(JsonWriter& writer, const Index& index, size_t position,
     writer.endArray();
   }
   writer.key(jsonKey<&DocumentEntryRecord::TermFreqs>);
-  writeList(writer, document.termFreqs.size(), [&](size_t i) { return document.termFreqs[i]; },
-            document.termFreqsAbsent);
+  writeList(
+      writer, document.termFreqs.size(), [&](size_t i) { return document.termFreqs[i]; },
+      document.termFreqsAbsent);
   writer.endObject();
 }
 

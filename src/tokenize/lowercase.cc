@@ -14,7 +14,9 @@ bool isAsciiUpper(char byte) { return byte >= 'A' && byte <= 'Z'; }
 
 char asciiLower(char byte) { return isAsciiUpper(byte) ? static_cast<char>(byte + 0x20) : byte; }
 
-byte_words::Word upperCaseBytes(byte_words::Word word) { return byte_words::bytesInRange(word, 'A', 'Z'); }
+byte_words::Word upperCaseBytes(byte_words::Word word) {
+  return byte_words::bytesInRange(word, 'A', 'Z');
+}
 
 bool hasAsciiUpper(std::string_view text) {
   byte_words::Word upper = 0;

@@ -27,8 +27,16 @@ std::string taken(char* bytes) {
 // Ids that the string rule leaves alone or changes, at lengths around the
 // eight-byte words the escaping reads, and longer than one hit's room.
 std::vector<std::string> sampleIds() {
-  std::vector<std::string> ids = {"d1", "", "a\"b\\c", "<tag>&amp;", "tab\there\n", "\x01\x1f",
-                                  "caf\xc3\xa9", "line\xe2\x80\xa8sep", "bad \xff byte", "\xe2\x82"};
+  std::vector<std::string> ids = {"d1",
+                                  "",
+                                  "a\"b\\c",
+                                  "<tag>&amp;",
+                                  "tab\there\n",
+                                  "\x01\x1f",
+                                  "caf\xc3\xa9",
+                                  "line\xe2\x80\xa8sep",
+                                  "bad \xff byte",
+                                  "\xe2\x82"};
   for (size_t length : {7, 8, 9, 15, 16, 17, 1024, 1025, 5000}) {
     std::string plain(length, 'p');
     ids.push_back(plain);
@@ -41,7 +49,8 @@ std::vector<std::string> sampleIds() {
 
 std::unique_ptr<Index> indexWithIds(const std::vector<std::string>& ids) {
   auto index = NewIndex(static_cast<int32_t>(ids.size()), 0);
-  for (const std::string& id : ids) EXPECT_TRUE(index->AddDocument(id, "word", DefaultTokenizer()).ok());
+  for (const std::string& id : ids)
+    EXPECT_TRUE(index->AddDocument(id, "word", DefaultTokenizer()).ok());
   return index;
 }
 
@@ -88,8 +97,8 @@ TEST(RankedHitsText, PairsEveryIdWithItsOwnScoreInLongLists) {
     std::string text = taken(rankedHitsText(*index, ranked));
     EXPECT_EQ(text, declaredText(*index, ranked)) << count;
     for (const ScoredDocument& hit : ranked) {
-      std::string pair = "{\"DocID\":\"doc-" + std::to_string(hit.position) + "\",\"Score\":" +
-                         std::to_string(1000 + hit.position) + "}";
+      std::string pair = "{\"DocID\":\"doc-" + std::to_string(hit.position) +
+                         "\",\"Score\":" + std::to_string(1000 + hit.position) + "}";
       EXPECT_NE(text.find(pair), std::string::npos) << pair;
     }
   }
