@@ -72,10 +72,11 @@ TEST_F(IndexFileTest, RebuildsDocumentTextsAndCopiesTokenLists) {
   ASSERT_TRUE(index->Save(path("docs"), true).ok());
   IndexData data;
   ASSERT_TRUE(readJson(contents(path("docs/index.json")), data).ok());
-  EXPECT_EQ(*data.Documents, (std::vector<std::string>{"alpha alpha beta", "beta gamma", ""}));
-  ASSERT_EQ(data.TokenizedDocs->size(), 3u);
-  EXPECT_EQ(*(*data.TokenizedDocs)[0], (std::vector<std::string>{"alpha", "beta", "alpha"}));
-  EXPECT_TRUE((*data.TokenizedDocs)[2]->empty());
+  using Texts = PackedList<std::string>;
+  EXPECT_EQ(data.Documents, (Texts{"alpha alpha beta", "beta gamma", ""}));
+  EXPECT_EQ(
+      data.TokenizedDocs,
+      (PackedList<Texts>{{"alpha", "beta", "alpha"}, {"beta", "gamma"}, Texts(std::in_place)}));
   EXPECT_TRUE(data.StatsComputed);
   EXPECT_EQ(contents(path("docs/documents.json")),
             "[\n  \"alpha alpha beta\",\n  \"beta gamma\",\n  \"\"\n]");
