@@ -322,6 +322,36 @@ TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
   EXPECT_EQ(snapshot(*reloaded, path("again.json")), saved);
 }
 
+// A loaded term without postings lists gains a posting from an added
+// document: its lists are present from then on, saved with the posting, and
+// the document is found by the term after a reload.
+TEST_F(IndexFileTest, SavesThePostingThatAnAbsentListGains) {
+  const char* entries[] = {
+      R"({"Term": "alpha"})",
+      R"({"Term": "alpha", "DocIDs": null, "TermCounts": null})",
+      R"({"Term": "alpha", "DocIDs": null, "TermCounts": []})",
+      R"({"Term": "alpha", "DocIDs": [], "TermCounts": null})",
+  };
+  for (const char* entry : entries) {
+    write("absent.json", std::string(R"({"term_index": [)") + entry + R"(], "doc_index": []})");
+    auto index = NewIndex(10, 10);
+    ASSERT_TRUE(index->Load(path("absent.json"), false).ok()) << entry;
+    ASSERT_TRUE(index->AddDocument("d", "alpha", kTokens).ok());
+    ASSERT_TRUE(index->Save(path("saved.json"), false).ok());
+    IndexData saved;
+    ASSERT_TRUE(readJson(contents(path("saved.json")), saved).ok());
+    const std::optional<TermEntryRecord>& term = *saved.TermIndex.begin();
+    EXPECT_EQ(term->DocIDs, PackedList<int32_t>{0}) << entry;
+    EXPECT_EQ(term->TermCounts, PackedList<int32_t>{1}) << entry;
+    EXPECT_EQ(term->DocCount, 1) << entry;
+    auto reloaded = NewIndex(10, 10);
+    ASSERT_TRUE(reloaded->Load(path("saved.json"), false).ok());
+    std::vector<SearchResult> hits = reloaded->Search("alpha", kTokens, 0);
+    ASSERT_EQ(hits.size(), 1u) << entry;
+    EXPECT_EQ(hits[0].DocID, "d");
+  }
+}
+
 // A save with documents writes each term as often as its count says: the
 // rebuilt texts may take up to 2^31 - 1 bytes together, not one more.
 TEST_F(IndexFileTest, BoundsTheDocumentTextsThatCountsClaim) {
