@@ -20,8 +20,11 @@ std::span<const int32_t> intsOf(const PackedList<int32_t>& list, std::vector<int
 void Index::restoreFromData(IndexData&& data, bool loadCorpus) {
   Clear();
   params = data.Params;
+  // The record's lists are the tables themselves: a null one is absent.
+  termIndexPresent = data.TermIndex.has_value();
+  docIndexPresent = data.DocIndex.has_value();
 
-  if (data.TermIndex.has_value()) {
+  if (termIndexPresent) {
     termIndex.reserve(data.TermIndex.size());
     postings.reserveTerms(data.TermIndex.size());
     std::vector<int32_t> docIDs, counts;
@@ -37,7 +40,7 @@ void Index::restoreFromData(IndexData&& data, bool loadCorpus) {
     // packed lists and the index's tables together.
     PackedList<std::optional<TermEntryRecord>>().swap(data.TermIndex);
   }
-  if (data.DocIndex.has_value()) {
+  if (docIndexPresent) {
     docIndex.reserve(data.DocIndex.size());
     std::vector<uint32_t> terms;
     std::vector<int32_t> freqs;

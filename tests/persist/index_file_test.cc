@@ -230,6 +230,48 @@ TEST_F(IndexFileTest, LoadsMinimalRecordsWithDefaults) {
   }
 }
 
+// The record's lists are the tables: a null or missing one is an absent
+// table, saved as null, until an entry is appended to it.
+TEST_F(IndexFileTest, KeepsAbsentTablesAbsentUntilAnEntryJoins) {
+  struct Case {
+    const char* record;
+    bool termIndex;  // whether the saved term_index is a list (else null)
+    bool docIndex;
+  };
+  const Case cases[] = {
+      {"{}", false, false},
+      {"null", false, false},
+      {R"({"version": "1.0"})", false, false},
+      {R"({"term_index": [], "doc_index": null})", true, false},
+      {R"({"term_index": null, "doc_index": []})", false, true},
+  };
+  auto saved = [&](Index& index) {
+    IndexData data;
+    EXPECT_TRUE(index.Save(path("saved.json"), true).ok());
+    EXPECT_TRUE(readJson(contents(path("saved.json")), data).ok());
+    return data;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    write("absent.json", c.record);
+    auto index = exampleIndex();
+    ASSERT_TRUE(index->Load(path("absent.json"), true).ok());
+    IndexData data = saved(*index);
+    EXPECT_EQ(data.TermIndex.has_value(), c.termIndex);
+    EXPECT_EQ(data.DocIndex.has_value(), c.docIndex);
+    EXPECT_TRUE(index->GetAllTermIDFs().empty());
+    // A document without terms joins the document table only.
+    ASSERT_TRUE(index->AddDocument("none", "", kTokens).ok());
+    data = saved(*index);
+    EXPECT_EQ(data.TermIndex.has_value(), c.termIndex);
+    EXPECT_EQ(data.DocIndex.size(), 1u);
+    ASSERT_TRUE(index->AddDocument("one", "alpha", kTokens).ok());
+    data = saved(*index);
+    EXPECT_EQ(data.TermIndex.size(), 1u);
+    EXPECT_EQ(data.DocIndex.size(), 2u);
+  }
+}
+
 TEST_F(IndexFileTest, TakesStoredStatisticsAndMapsRepeatsToTheirLastPosition) {
   write("odd.json", R"({
     "params": {"K1": 1.2, "B": 0.75, "Epsilon": 0.25},
