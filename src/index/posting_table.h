@@ -39,11 +39,12 @@ class PostingTable {
 
   size_t termCount() const { return begins_.size() - 1; }
   // A new term, numbered termCount(), with no postings or with the given
-  // ones (parallel lists of equal length; a loaded list may be absent, and
-  // is then given empty, as is the other one).
+  // ones (parallel lists of ints of equal length, read once each, in order;
+  // a loaded list may be absent, and is then given empty, as is the other
+  // one).
   void addTerm();
-  void addTerm(std::span<const int32_t> docIDs, std::span<const int32_t> counts, bool docIDsAbsent,
-               bool countsAbsent);
+  template <class Ints = std::span<const int32_t>>
+  void addTerm(const Ints& docIDs, const Ints& counts, bool docIDsAbsent, bool countsAbsent);
   // Appends a posting to the list of `term`; absent lists that gain one are
   // present from then on.
   void add(uint32_t term, int32_t docID, int32_t count) {
@@ -77,6 +78,8 @@ class PostingTable {
   static constexpr uint8_t kDocIDsAbsent = 1;
   static constexpr uint8_t kCountsAbsent = 2;
   static uint64_t largeKey(uint32_t term, size_t i) { return (uint64_t{term} << 32) | i; }
+  // Starts the next term, with the lists given as absent.
+  uint32_t startTerm(bool docIDsAbsent, bool countsAbsent);
   void sealInPlace();
   void sealAnew();
   // Stores a count at flat index `at`, the i-th of its term's list.
@@ -93,6 +96,21 @@ class PostingTable {
   // Filled once and released at the next seal.
   MappedVector<Pending, true> pending_;
 };
+
+template <class Ints>
+void PostingTable::addTerm(const Ints& docIDs, const Ints& counts, bool docIDsAbsent,
+                           bool countsAbsent) {
+  uint32_t term = startTerm(docIDsAbsent, countsAbsent);
+  uint64_t begin = docIDs_.size();
+  docIDs_.insert(docIDs_.end(), docIDs.begin(), docIDs.end());
+  counts_.resize(docIDs_.size());
+  size_t i = 0;
+  for (int32_t count : counts) {
+    putCount(begin + i, term, i, count);
+    ++i;
+  }
+  begins_.push_back(docIDs_.size());
+}
 
 inline int32_t PostingList::count(size_t i) const {
   uint8_t small = counts[i];

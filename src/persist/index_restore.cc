@@ -27,14 +27,13 @@ void Index::restoreFromData(IndexData&& data, bool loadCorpus) {
   if (termIndexPresent) {
     termIndex.reserve(data.TermIndex.size());
     postings.reserveTerms(data.TermIndex.size());
-    std::vector<int32_t> docIDs, counts;
     for (const std::optional<TermEntryRecord>& record : data.TermIndex) {
       TermEntry& entry = termIndex.emplace_back();
       entry.Term = texts.intern(record->Term);
       entry.DocCount = record->DocCount;
       entry.IDF = record->IDF;
-      postings.addTerm(intsOf(record->DocIDs, docIDs), intsOf(record->TermCounts, counts),
-                       !record->DocIDs.has_value(), !record->TermCounts.has_value());
+      postings.addTerm(record->DocIDs, record->TermCounts, !record->DocIDs.has_value(),
+                       !record->TermCounts.has_value());
     }
     // Let go before the documents are restored: the peak of a load is the
     // packed lists and the index's tables together.

@@ -8,24 +8,27 @@
 // an absent list costs nothing either.
 //
 // The elements are read in order only: iterating unpacks each one into the
-// iterator's own element, which the next step overwrites; a text is given as
-// a view of the list's bytes. Element types are the library's JSON kinds
-// (persist/json_record.h): texts, ints, doubles, bools, records, references
-// to records and packed lists.
+// iterator's own element, which the next step overwrites; a text, and a list
+// nested in an element, is given as a view of the list's bytes (a copy of
+// such a list has bytes of its own). Element types are the library's JSON
+// kinds (persist/json_record.h): texts, ints, doubles, bools, records,
+// references to records and packed lists.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
-#include "index/mapped_vector.h"
 #include "index/varint.h"
 #include "persist/json_record.h"
 
@@ -33,9 +36,59 @@ namespace quillrank {
 
 namespace packing {
 
-// A byte buffer that appends with one copy and holds a few bytes without
-// an allocation.
-using Bytes = std::basic_string<char, std::char_traits<char>, MappedAllocator<char>>;
+// The bytes of a packed list: a buffer from the C allocator, which grows by
+// doubling through realloc (a large one is moved by remapping its pages,
+// not copied), as the buffer that a file is read into does.
+class Bytes {
+ public:
+  Bytes() = default;
+  explicit Bytes(std::string_view bytes) { append(bytes); }
+  Bytes(const Bytes& other) : Bytes(other.view()) {}
+  Bytes& operator=(const Bytes& other) {
+    if (this != &other) {
+      clear();
+      append(other.view());
+    }
+    return *this;
+  }
+  Bytes(Bytes&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
+  Bytes& operator=(Bytes&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    return *this;
+  }
+  ~Bytes() { std::free(data_); }
+
+  std::string_view view() const { return {data_, size_}; }
+  void clear() { size_ = 0; }
+  void push_back(char byte) {
+    if (size_ == capacity_) grow(size_ + 1);
+    data_[size_++] = byte;
+  }
+  void append(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (bytes.size() > capacity_ - size_) grow(size_ + bytes.size());
+    std::memcpy(data_ + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+
+ private:
+  void grow(std::size_t least) {
+    std::size_t capacity = std::max({least, 2 * capacity_, std::size_t{16}});
+    char* grown = static_cast<char*>(std::realloc(data_, capacity));
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = grown;
+    capacity_ = capacity;
+  }
+
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 template <class T>
 void pack(Bytes& bytes, const T& value);
@@ -59,7 +112,7 @@ inline void appendVarint(Bytes& bytes, uint64_t value) {
     return;
   }
   uint8_t encoded[10];
-  bytes.append(reinterpret_cast<const char*>(encoded), varint::write(encoded, value));
+  bytes.append({reinterpret_cast<const char*>(encoded), varint::write(encoded, value)});
 }
 
 template <class Unsigned = uint32_t>
@@ -193,6 +246,20 @@ class PackedList {
   PackedList(std::initializer_list<Element> elements) : present_(true) {
     for (const Element& element : elements) push_back(element);
   }
+  PackedList(const PackedList& other)
+      : bytes_(other.bytes()), size_(other.size_), present_(other.present_) {}
+  PackedList& operator=(const PackedList& other) {
+    if (this != &other) {
+      bytes_.clear();
+      bytes_.append(other.bytes());
+      viewing_ = false;
+      size_ = other.size_;
+      present_ = other.present_;
+    }
+    return *this;
+  }
+  PackedList(PackedList&&) noexcept = default;
+  PackedList& operator=(PackedList&&) noexcept = default;
 
   bool has_value() const { return present_; }
   std::size_t size() const { return size_; }
@@ -201,6 +268,7 @@ class PackedList {
   // its buffer for the elements to come.
   void emplace() {
     bytes_.clear();
+    viewing_ = false;
     size_ = 0;
     present_ = true;
   }
@@ -210,32 +278,37 @@ class PackedList {
   }
   // Appends to a present list.
   void push_back(const Element& element) {
+    if (viewing_) *this = PackedList(*this);
     packing::pack(bytes_, element);
     ++size_;
   }
-  void swap(PackedList& other) noexcept {
-    bytes_.swap(other.bytes_);
-    std::swap(size_, other.size_);
-    std::swap(present_, other.present_);
+  void swap(PackedList& other) noexcept { std::swap(*this, other); }
+  const_iterator begin() const {
+    std::string_view all = bytes();
+    return const_iterator(all.data(), all.data() + all.size());
   }
-  const_iterator begin() const { return const_iterator(bytes_.data(), endOfBytes()); }
-  const_iterator end() const { return const_iterator(endOfBytes(), endOfBytes()); }
+  const_iterator end() const {
+    std::string_view all = bytes();
+    return const_iterator(all.data() + all.size(), all.data() + all.size());
+  }
 
   // Both absent, or the same elements, to the last bit of every double.
   friend bool operator==(const PackedList& left, const PackedList& right) {
     return left.present_ == right.present_ && left.size_ == right.size_ &&
-           left.bytes_ == right.bytes_;
+           left.bytes() == right.bytes();
   }
 
   // A list nested in an element: whether it is present, its length, its
   // size in bytes, its bytes.
-  void packInto(packing::Bytes& bytes) const {
-    packing::appendVarint(bytes, present_ ? 1 : 0);
+  void packInto(packing::Bytes& into) const {
+    packing::appendVarint(into, present_ ? 1 : 0);
     if (!present_) return;
-    packing::appendVarint(bytes, size_);
-    packing::appendVarint(bytes, bytes_.size());
-    bytes.append(bytes_);
+    std::string_view all = bytes();
+    packing::appendVarint(into, size_);
+    packing::appendVarint(into, all.size());
+    into.append(all);
   }
+  // Unpacked, the list is a view of the bytes at `at`.
   void unpackFrom(const char*& at) {
     if (packing::readVarint(at) == 0) {
       reset();
@@ -244,14 +317,17 @@ class PackedList {
     present_ = true;
     size_ = static_cast<std::size_t>(packing::readVarint<uint64_t>(at));
     std::size_t length = static_cast<std::size_t>(packing::readVarint<uint64_t>(at));
-    bytes_.assign(at, length);
+    view_ = std::string_view(at, length);
+    viewing_ = true;
     at += length;
   }
 
  private:
-  const char* endOfBytes() const { return bytes_.data() + bytes_.size(); }
+  std::string_view bytes() const { return viewing_ ? view_ : bytes_.view(); }
 
-  packing::Bytes bytes_;
+  packing::Bytes bytes_;  // the list's own bytes, unless it is a view
+  std::string_view view_;
+  bool viewing_ = false;
   std::size_t size_ = 0;
   bool present_ = false;
 };
@@ -269,7 +345,7 @@ void pack(Bytes& bytes, const T& value) {
   } else if constexpr (std::is_same_v<T, int32_t>) {
     appendVarint(bytes, varint::fromSigned(value));
   } else if constexpr (std::is_same_v<T, double>) {
-    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    bytes.append({reinterpret_cast<const char*>(&value), sizeof value});
   } else if constexpr (std::is_same_v<T, bool>) {
     appendVarint(bytes, value ? 1 : 0);
   } else if constexpr (kIsOptional<T>) {
