@@ -1,6 +1,6 @@
 #include "index/document_table.h"
 
-#include "index/varint.h"
+#include "base/varint.h"
 
 namespace quillrank {
 

@@ -126,6 +126,10 @@ class Index {
 
   // Read access to the tables.
   const MappedVector<TermEntry>& terms() const { return termIndex; }
+  // Whether each table is present: a load takes a saved table that is null
+  // as an absent one, which stays absent until an entry is appended to it.
+  bool termTablePresent() const { return termIndexPresent; }
+  bool documentTablePresent() const { return docIndexPresent; }
   // The postings of the term at a position of the term table. Postings added
   // since the last read are first moved into place, which changes nothing
   // that can be seen: hence const, and hence no two calls on one index may
@@ -189,6 +193,10 @@ class Index {
   MappedVector<TermEntry> termIndex;
   mutable PostingTable postings;  // parallel to termIndex
   DocumentTable docIndex;
+  // A load takes a saved table that is null as an absent one, which stays
+  // absent (and is saved as null) until an entry is appended to it.
+  bool termIndexPresent = true;
+  bool docIndexPresent = true;
   // termMap: a text's id in `texts`, then its term position (-1: no term).
   StringPool texts;
   MappedVector<int32_t> termPositions;

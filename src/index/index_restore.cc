@@ -14,6 +14,8 @@ namespace quillrank {
 void Index::restoreFromData(LoadedTables& tables, bool loadCorpus) {
   Clear();
   params = tables.params();
+  termIndexPresent = tables.termTablePresent();
+  docIndexPresent = tables.documentTablePresent();
 
   termIndex.reserve(tables.termCount());
   postings.reserveTerms(tables.termCount());

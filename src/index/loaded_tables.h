@@ -47,8 +47,13 @@ class LoadedTables {
   virtual double avgDocLength() const = 0;
   virtual bool statsComputed() const = 0;
 
+  // Whether each table is present: a null one is taken as absent.
+  virtual bool termTablePresent() const = 0;
+  virtual bool documentTablePresent() const = 0;
   // The number of entries of each table, for reserving room; each walk
-  // calls `take` once per entry, in order.
+  // calls `take` once per entry, in order. A walk may let go of its table
+  // as it ends: the peak of a load is then the saved form of what is still
+  // to be taken and the index's tables together.
   virtual size_t termCount() const = 0;
   virtual void forEachTerm(const std::function<void(const LoadedTerm&)>& take) = 0;
   virtual size_t documentCount() const = 0;

@@ -31,6 +31,7 @@
 #include "json/bytes.h"
 #include "json/key_fold.h"
 #include "json/number_literal.h"
+#include "json/packed_list.h"
 #include "json/scanner.h"
 #include "json/syntax.h"
 
@@ -74,6 +75,7 @@ constexpr const char* kindName() {
   if constexpr (std::is_same_v<T, bool>) return "a bool";
   if constexpr (std::is_same_v<T, int32_t>) return "an int";
   if constexpr (std::is_same_v<T, double>) return "a double";
+  if constexpr (kIsPackedList<T>) return "a list";
   if constexpr (kIsOptional<T>) {
     if constexpr (kIsVector<typename T::value_type>) return "a list";
   }
@@ -110,6 +112,13 @@ class JsonDecoder {
   void decodeInside(std::vector<Element>& list);
   template <class Element>
   void decodeElements(std::vector<Element>& list);
+  template <class Element>
+  void decodeInside(PackedList<Element>& list);
+  // Gives `element` its default before an array element is read into it.
+  // A reference to a record that an object is about to fill keeps its
+  // record, reset to defaults, so that its texts and lists keep their room.
+  template <class Element>
+  void startElement(Element& element);
   // A list of texts or ints still empty is read into the scratch list of its
   // kind, which keeps its room from list to list, and then copied at its
   // exact length: a saved index holds millions of short lists, which would
@@ -142,7 +151,7 @@ void JsonDecoder::decode(T& target) {
   unsigned char first = scanner_.peek();
   if (first == 'n') {
     scanner_.skipNull();
-    if constexpr (kIsOptional<T>) target.reset();
+    if constexpr (kIsOptional<T> || kIsPackedList<T>) target.reset();
     return;
   }
   if constexpr (std::is_same_v<T, std::string>) {
@@ -160,6 +169,9 @@ void JsonDecoder::decode(T& target) {
     } else {
       noteTypeError(offset, "the number", kindName<T>());
     }
+  } else if constexpr (kIsPackedList<T>) {
+    if (first != '[') return mismatch(kindName<T>());
+    decodeInside(target);
   } else if constexpr (kIsOptional<T>) {
     // A list that may be absent, or a reference to a record.
     constexpr unsigned char opening = kIsVector<typename T::value_type> ? '[' : '{';
@@ -197,6 +209,40 @@ void JsonDecoder::decodeElements(std::vector<Element>& list) {
     ++count;
   }
   list.resize(count);
+}
+
+// Each element is read into one element kept for the whole list, from its
+// default or, where a repeated key reads an array over an earlier list, from
+// the earlier element at its place; then it is packed.
+template <class Element>
+void JsonDecoder::decodeInside(PackedList<Element>& list) {
+  PackedList<Element> earlier;
+  if (!list.empty()) earlier.swap(list);
+  list.emplace();
+  auto earlierElement = earlier.begin();
+  Element element{};
+  scanner_.enter();
+  while (scanner_.nextItem()) {
+    if (earlierElement != earlier.end()) {
+      element = *earlierElement;
+      ++earlierElement;
+    } else {
+      startElement(element);
+    }
+    decode(element);
+    list.push_back(element);
+  }
+}
+
+template <class Element>
+void JsonDecoder::startElement(Element& element) {
+  if constexpr (kIsOptional<Element>) {
+    if (element && scanner_.peek() == '{') {
+      packing::resetToDefault(*element);
+      return;
+    }
+  }
+  packing::resetToDefault(element);
 }
 
 template <class Record>

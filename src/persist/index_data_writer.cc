@@ -103,20 +103,29 @@ void writeIndexData(JsonWriter& writer, const Index& index, bool includeDocument
   writer.key(jsonKey<&IndexData::Params>);
   writeValue(writer, index.parameters());
 
+  // Each table, or null where a load left it absent.
   writer.key(jsonKey<&IndexData::TermIndex>);
-  writer.beginArray();
-  for (size_t position = 0; position < index.terms().size(); ++position) {
-    writeTermEntry(writer, index, position);
+  if (index.termTablePresent()) {
+    writer.beginArray();
+    for (size_t position = 0; position < index.terms().size(); ++position) {
+      writeTermEntry(writer, index, position);
+    }
+    writer.endArray();
+  } else {
+    writer.null();
   }
-  writer.endArray();
 
   writer.key(jsonKey<&IndexData::DocIndex>);
-  writer.beginArray();
-  DistinctTerms scratch;
-  for (size_t position = 0; position < index.documentCount(); ++position) {
-    writeDocumentEntry(writer, index, position, scratch);
+  if (index.documentTablePresent()) {
+    writer.beginArray();
+    DistinctTerms scratch;
+    for (size_t position = 0; position < index.documentCount(); ++position) {
+      writeDocumentEntry(writer, index, position, scratch);
+    }
+    writer.endArray();
+  } else {
+    writer.null();
   }
-  writer.endArray();
 
   writer.key(jsonKey<&IndexData::TotalDocuments>);
   writer.integer(index.totalDocumentCount());

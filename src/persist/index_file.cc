@@ -101,7 +101,7 @@ Status loadFromDirectory(Index& index, const std::string& dirPath, bool loadCorp
   if (loadCorpus && pathExists(documentsFile)) {
     Result<FileText> file = readFile(documentsFile);
     if (!file.ok()) return file.status().wrap("failed to read documents file");
-    std::optional<std::vector<std::string>> documents;
+    PackedList<std::string> documents;
     Status decoded = readJson(file.value().text(), documents);
     if (!decoded.ok()) return decoded.wrap("failed to unmarshal documents");
     data.value().Documents = std::move(documents);

@@ -15,6 +15,8 @@ class SavedTables final : public LoadedTables {
   int32_t totalDocuments() const override { return data_.TotalDocuments; }
   double avgDocLength() const override { return data_.AvgDocLength; }
   bool statsComputed() const override { return data_.StatsComputed; }
+  bool termTablePresent() const override { return data_.TermIndex.has_value(); }
+  bool documentTablePresent() const override { return data_.DocIndex.has_value(); }
 
   size_t termCount() const override;
   void forEachTerm(const std::function<void(const LoadedTerm&)>& take) override;
