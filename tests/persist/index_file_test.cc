@@ -462,7 +462,7 @@ TEST_F(IndexFileTest, SavesThePostingThatAnAbsentListGains) {
     ASSERT_TRUE(Save(*index, path("saved.json"), false).ok());
     IndexData saved;
     ASSERT_TRUE(readJson(contents(path("saved.json")), saved).ok());
-    const std::optional<TermEntryRecord>& term = *saved.TermIndex.begin();
+    std::optional<TermEntryRecord> term = *saved.TermIndex.begin();
     EXPECT_EQ(term->DocIDs, PackedList<int32_t>{0}) << entry;
     EXPECT_EQ(term->TermCounts, PackedList<int32_t>{1}) << entry;
     EXPECT_EQ(term->DocCount, 1) << entry;
