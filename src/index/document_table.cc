@@ -23,6 +23,17 @@ DocumentRow DocumentTable::operator[](size_t position) const {
   return document;
 }
 
+void DocumentTable::storedTerms(size_t position, std::vector<uint32_t>& ids) const {
+  ids.clear();
+  if (position >= listEnds_.size()) return;
+  const uint8_t* at = lists_.data() + (position == 0 ? 0 : listEnds_[position - 1]);
+  const uint8_t* end = lists_.data() + listEnds_[position];
+  while (at < end) {
+    ids.push_back(varint::read(at));
+    varint::read(at);  // its count
+  }
+}
+
 void DocumentTable::append(uint32_t docID, int32_t totalTerms, int32_t uniqueTerms,
                            std::span<const uint32_t> terms, std::span<const int32_t> freqs,
                            bool termsAbsent, bool termFreqsAbsent) {

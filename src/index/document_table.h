@@ -34,6 +34,9 @@ class DocumentTable {
   // The row at `position`; its lists are empty where they are those of the
   // recorded token list (termsFromTokens).
   DocumentRow operator[](size_t position) const;
+  // The stored Terms of the document at `position`, into `ids`: none where
+  // they are those of the recorded token list.
+  void storedTerms(size_t position, std::vector<uint32_t>& ids) const;
   bool termsFromTokens(size_t position) const {
     return (rows_[position].flags & kTermsFromTokens) != 0;
   }

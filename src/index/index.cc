@@ -61,6 +61,7 @@ Status Index::AddDocument(std::string_view docID, std::string_view content,
     docIndex.append(docIdText, totalTerms, uniqueTerms, distinctScratch.terms,
                     distinctScratch.counts, false, false);
   }
+  docIndexPresent = true;
   mapDocument(docIdText, position);
   recordTokens(position, tokenScratch);
   post(position, distinctScratch.terms, distinctScratch.counts);
@@ -108,6 +109,7 @@ void Index::post(int32_t position, std::span<const uint32_t> terms,
     if (termPosition < 0) {
       termPosition = static_cast<int32_t>(termIndex.size());
       termIndex.emplace_back().Term = terms[i];
+      termIndexPresent = true;
       postings.addTerm();
     }
     TermEntry& entry = termIndex[termPosition];

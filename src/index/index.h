@@ -185,6 +185,8 @@ class Index {
   Status saveAsFile(const std::string& filePath, bool includeDocuments) const;
   Status saveAsDirectory(const std::string& dirPath, bool includeDocuments) const;
   void encodeIndexData(JsonWriter& writer, bool includeDocuments) const;
+  void writeTermIndex(JsonWriter& writer) const;
+  void writeDocIndex(JsonWriter& writer) const;
   void encodeDocuments(JsonWriter& writer) const;
   void rebuildText(size_t position, std::string& text, DistinctTerms& scratch) const;
   void writeDocumentTexts(JsonWriter& writer) const;
@@ -198,6 +200,10 @@ class Index {
   MappedVector<TermEntry> termIndex;
   mutable PostingTable postings;  // parallel to termIndex
   DocumentTable docIndex;
+  // A load takes a saved table that is null as an absent one, which stays
+  // absent (and is saved as null) until an entry is appended to it.
+  bool termIndexPresent = true;
+  bool docIndexPresent = true;
   // termMap: a text's id in `texts`, then its term position (-1: no term).
   StringPool texts;
   MappedVector<int32_t> termPositions;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include <boost/unordered/unordered_flat_map.hpp>
-#include <boost/unordered/unordered_flat_set.hpp>
 
 #include "index/mapped_vector.h"
 
@@ -40,13 +39,18 @@ class PostingTable {
 
   size_t termCount() const { return begins_.size() - 1; }
   // A new term, numbered termCount(), with no postings or with the given
-  // ones (parallel lists of equal length; a loaded list may be absent, and
-  // is then given empty, as is the other one).
+  // ones (parallel lists of ints of equal length, read once each, in order;
+  // a loaded list may be absent, and is then given empty, as is the other
+  // one).
   void addTerm();
-  void addTerm(std::span<const int32_t> docIDs, std::span<const int32_t> counts, bool docIDsAbsent,
-               bool countsAbsent);
-  // Appends a posting to the list of `term`.
-  void add(uint32_t term, int32_t docID, int32_t count) { pending_.push_back({term, docID, count}); }
+  template <class Ints = std::span<const int32_t>>
+  void addTerm(const Ints& docIDs, const Ints& counts, bool docIDsAbsent, bool countsAbsent);
+  // Appends a posting to the list of `term`; absent lists that gain one are
+  // present from then on.
+  void add(uint32_t term, int32_t docID, int32_t count) {
+    if (term < absent_.size()) absent_[term] = 0;
+    pending_.push_back({term, docID, count});
+  }
   // Moves the postings added since the last call into the flat arrays.
   void seal();
   bool sealed() const { return pending_.empty(); }
@@ -56,8 +60,12 @@ class PostingTable {
             static_cast<size_t>(begins_[term + 1] - begins_[term]), term, this};
   }
   int32_t largeCount(uint32_t term, size_t i) const { return largeCounts_.at(largeKey(term, i)); }
-  bool docIDsAbsent(uint32_t term) const { return absentDocIDs_.contains(term); }
-  bool countsAbsent(uint32_t term) const { return absentCounts_.contains(term); }
+  bool docIDsAbsent(uint32_t term) const {
+    return term < absent_.size() && (absent_[term] & kDocIDsAbsent) != 0;
+  }
+  bool countsAbsent(uint32_t term) const {
+    return term < absent_.size() && (absent_[term] & kCountsAbsent) != 0;
+  }
   void reserveTerms(size_t terms) { begins_.reserve(terms + 1); }
   void clear();
 
@@ -67,7 +75,11 @@ class PostingTable {
     int32_t docID;
     int32_t count;
   };
+  static constexpr uint8_t kDocIDsAbsent = 1;
+  static constexpr uint8_t kCountsAbsent = 2;
   static uint64_t largeKey(uint32_t term, size_t i) { return (uint64_t{term} << 32) | i; }
+  // Starts the next term, with the lists given as absent.
+  uint32_t startTerm(bool docIDsAbsent, bool countsAbsent);
   void sealInPlace();
   void sealAnew();
   // Stores a count at flat index `at`, the i-th of its term's list.
@@ -77,11 +89,28 @@ class PostingTable {
   MappedVector<int32_t> docIDs_;
   MappedVector<uint8_t> counts_;
   boost::unordered_flat_map<uint64_t, int32_t> largeCounts_;  // by term and index in its list
-  boost::unordered_flat_set<uint32_t> absentDocIDs_;  // terms whose lists are absent
-  boost::unordered_flat_set<uint32_t> absentCounts_;
+  // Per term, which of its lists are absent (kDocIDsAbsent, kCountsAbsent);
+  // empty while no term has an absent list, as in every index built by
+  // adding.
+  MappedVector<uint8_t> absent_;
   // Filled once and released at the next seal.
   MappedVector<Pending, true> pending_;
 };
+
+template <class Ints>
+void PostingTable::addTerm(const Ints& docIDs, const Ints& counts, bool docIDsAbsent,
+                           bool countsAbsent) {
+  uint32_t term = startTerm(docIDsAbsent, countsAbsent);
+  uint64_t begin = docIDs_.size();
+  docIDs_.insert(docIDs_.end(), docIDs.begin(), docIDs.end());
+  counts_.resize(docIDs_.size());
+  size_t i = 0;
+  for (int32_t count : counts) {
+    putCount(begin + i, term, i, count);
+    ++i;
+  }
+  begins_.push_back(docIDs_.size());
+}
 
 inline int32_t PostingList::count(size_t i) const {
   uint8_t small = counts[i];

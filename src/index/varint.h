@@ -5,12 +5,13 @@
 // cost a fraction of their plain size.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace quillrank::varint {
 
-template <class Bytes>
-void append(Bytes& bytes, uint32_t value) {
+template <class Bytes, class Unsigned = uint32_t>
+void append(Bytes& bytes, Unsigned value) {
   while (value >= 0x80) {
     bytes.push_back(static_cast<uint8_t>(value | 0x80));
     value >>= 7;
@@ -18,10 +19,24 @@ void append(Bytes& bytes, uint32_t value) {
   bytes.push_back(static_cast<uint8_t>(value));
 }
 
+// Writes the value at `out`, which has room for ten bytes; gives the number
+// of bytes written.
+template <class Unsigned>
+std::size_t write(uint8_t* out, Unsigned value) {
+  std::size_t size = 0;
+  while (value >= 0x80) {
+    out[size++] = static_cast<uint8_t>(value | 0x80);
+    value >>= 7;
+  }
+  out[size++] = static_cast<uint8_t>(value);
+  return size;
+}
+
 // Reads the value at `at` and moves `at` past it.
-inline uint32_t read(const uint8_t*& at) {
-  uint32_t value = *at & 0x7F;
-  for (int shift = 7; *at++ & 0x80; shift += 7) value |= static_cast<uint32_t>(*at & 0x7F) << shift;
+template <class Unsigned = uint32_t>
+Unsigned read(const uint8_t*& at) {
+  Unsigned value = *at & 0x7F;
+  for (int shift = 7; *at++ & 0x80; shift += 7) value |= static_cast<Unsigned>(*at & 0x7F) << shift;
   return value;
 }
 

@@ -6,14 +6,14 @@
 
 namespace quillrank {
 
-void DocumentTermIds::assign(std::span<const std::string> terms, std::span<const uint32_t> ids) {
-  terms_ = terms;
+void DocumentTermIds::assign(std::span<const uint32_t> ids, const StringPool& texts) {
   ids_ = ids;
-  size_t size = std::bit_ceil(2 * terms.size() + 1);
+  texts_ = &texts;
+  size_t size = std::bit_ceil(2 * ids.size() + 1);
   slots_.assign(size, 0);
   mask_ = size - 1;
-  for (size_t i = 0; i < terms.size(); ++i) {
-    size_t slot = slotOf(terms[i]);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    size_t slot = slotOf(texts.text(ids[i]));
     // A repeated term keeps its first place, as the pool gave both one id.
     if (slots_[slot] == 0) slots_[slot] = static_cast<uint32_t>(i + 1);
   }
@@ -27,7 +27,9 @@ uint32_t DocumentTermIds::find(std::string_view text) const {
 // The slot that holds `text`, or the free one where it would go.
 size_t DocumentTermIds::slotOf(std::string_view text) const {
   size_t slot = static_cast<size_t>(hashText(text)) & mask_;
-  while (slots_[slot] != 0 && terms_[slots_[slot] - 1] != text) slot = (slot + 1) & mask_;
+  while (slots_[slot] != 0 && texts_->text(ids_[slots_[slot] - 1]) != text) {
+    slot = (slot + 1) & mask_;
+  }
   return slot;
 }
 

@@ -6,9 +6,10 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "index/string_pool.h"
 
 namespace quillrank {
 
@@ -16,8 +17,9 @@ class DocumentTermIds {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // The terms and their ids, parallel; `terms` must outlive the lookups.
-  void assign(std::span<const std::string> terms, std::span<const uint32_t> ids);
+  // The terms by their ids in `texts`; `ids` and `texts` must outlive the
+  // lookups, and `texts` may gain texts meanwhile.
+  void assign(std::span<const uint32_t> ids, const StringPool& texts);
   // The id of `text` among the terms, or kNone.
   uint32_t find(std::string_view text) const;
 
@@ -26,8 +28,8 @@ class DocumentTermIds {
   // holds a term's index plus one, 0 when free.
   size_t slotOf(std::string_view text) const;
 
-  std::span<const std::string> terms_;
   std::span<const uint32_t> ids_;
+  const StringPool* texts_ = nullptr;
   std::vector<uint32_t> slots_;
   size_t mask_ = 0;
 };

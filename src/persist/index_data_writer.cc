@@ -37,14 +37,12 @@ void Index::rebuildText(size_t position, std::string& text, DistinctTerms& scrat
   }
 }
 
-void Index::encodeIndexData(JsonWriter& writer, bool includeDocuments) const {
-  writer.beginObject();
-  writer.key("version");
-  writer.string("1.0");
-  writer.key("params");
-  writeValue(writer, params);
-
-  writer.key("term_index");
+// The term table, or null where a load left it absent.
+void Index::writeTermIndex(JsonWriter& writer) const {
+  if (!termIndexPresent) {
+    writer.null();
+    return;
+  }
   writer.beginArray();
   for (size_t position = 0; position < termIndex.size(); ++position) {
     const TermEntry& entry = termIndex[position];
@@ -65,8 +63,14 @@ void Index::encodeIndexData(JsonWriter& writer, bool includeDocuments) const {
     writer.endObject();
   }
   writer.endArray();
+}
 
-  writer.key("doc_index");
+// The document table, or null where a load left it absent.
+void Index::writeDocIndex(JsonWriter& writer) const {
+  if (!docIndexPresent) {
+    writer.null();
+    return;
+  }
   writer.beginArray();
   DistinctTerms scratch;
   for (size_t position = 0; position < docIndex.size(); ++position) {
@@ -92,6 +96,19 @@ void Index::encodeIndexData(JsonWriter& writer, bool includeDocuments) const {
     writer.endObject();
   }
   writer.endArray();
+}
+
+void Index::encodeIndexData(JsonWriter& writer, bool includeDocuments) const {
+  writer.beginObject();
+  writer.key("version");
+  writer.string("1.0");
+  writer.key("params");
+  writeValue(writer, params);
+
+  writer.key("term_index");
+  writeTermIndex(writer);
+  writer.key("doc_index");
+  writeDocIndex(writer);
 
   writer.key("total_documents");
   writer.integer(totalDocuments);

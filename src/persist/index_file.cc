@@ -102,7 +102,7 @@ Status Index::loadFromDirectory(const std::string& dirPath, bool loadCorpus) {
   if (loadCorpus && pathExists(documentsFile)) {
     Result<FileText> file = readFile(documentsFile);
     if (!file.ok()) return file.status().wrap("failed to read documents file");
-    std::optional<std::vector<std::string>> documents;
+    PackedList<std::string> documents;
     Status decoded = readJson(file.value().text(), documents);
     if (!decoded.ok()) return decoded.wrap("failed to unmarshal documents");
     data.value().Documents = std::move(documents);

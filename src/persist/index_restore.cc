@@ -7,24 +7,12 @@
 namespace quillrank {
 namespace {
 
-std::span<const int32_t> listOrEmpty(const std::optional<std::vector<int32_t>>& list) {
-  return list ? std::span<const int32_t>(*list) : std::span<const int32_t>();
-}
-
-// The texts of the terms of the document at `position`; none where there is
-// no such document or it has no terms.
-std::span<const std::string> termsOf(const IndexData& data, size_t position) {
-  if (!data.DocIndex || position >= data.DocIndex->size()) return {};
-  const std::optional<std::vector<std::string>>& terms = (*data.DocIndex)[position]->Terms;
-  return terms ? std::span<const std::string>(*terms) : std::span<const std::string>();
-}
-
-// The ids of the same terms, from the ids of all documents' terms in a row.
-std::span<const uint32_t> idsOf(const std::vector<uint32_t>& ids, const std::vector<size_t>& ends,
-                                size_t position) {
-  if (position >= ends.size()) return {};
-  size_t begin = position == 0 ? 0 : ends[position - 1];
-  return std::span<const uint32_t>(ids.data() + begin, ends[position] - begin);
+// The ints of a list, absent or present, in `ints`.
+std::span<const int32_t> intsOf(const PackedList<int32_t>& list, std::vector<int32_t>& ints) {
+  ints.clear();
+  ints.reserve(list.size());
+  for (int32_t value : list) ints.push_back(value);
+  return ints;
 }
 
 }  // namespace
@@ -32,42 +20,40 @@ std::span<const uint32_t> idsOf(const std::vector<uint32_t>& ids, const std::vec
 void Index::restoreFromData(IndexData&& data, bool loadCorpus) {
   Clear();
   params = data.Params;
+  // The record's lists are the tables themselves: a null one is absent.
+  termIndexPresent = data.TermIndex.has_value();
+  docIndexPresent = data.DocIndex.has_value();
 
-  if (data.TermIndex) {
-    termIndex.reserve(data.TermIndex->size());
-    postings.reserveTerms(data.TermIndex->size());
-    for (std::optional<TermEntryRecord>& record : *data.TermIndex) {
+  if (termIndexPresent) {
+    termIndex.reserve(data.TermIndex.size());
+    postings.reserveTerms(data.TermIndex.size());
+    for (const std::optional<TermEntryRecord>& record : data.TermIndex) {
       TermEntry& entry = termIndex.emplace_back();
       entry.Term = texts.intern(record->Term);
       entry.DocCount = record->DocCount;
       entry.IDF = record->IDF;
-      postings.addTerm(listOrEmpty(record->DocIDs), listOrEmpty(record->TermCounts),
-                       !record->DocIDs, !record->TermCounts);
+      postings.addTerm(record->DocIDs, record->TermCounts, !record->DocIDs.has_value(),
+                       !record->TermCounts.has_value());
     }
+    // Let go before the documents are restored: the peak of a load is the
+    // packed lists and the index's tables together.
+    PackedList<std::optional<TermEntryRecord>>().swap(data.TermIndex);
   }
-  // The term ids of every document, one after the other, for the token lists
-  // read below.
-  std::vector<uint32_t> documentTerms;
-  std::vector<size_t> documentTermsEnds;
-  if (data.DocIndex) {
-    docIndex.reserve(data.DocIndex->size());
-    documentTermsEnds.reserve(data.DocIndex->size());
-    for (std::optional<DocumentEntryRecord>& record : *data.DocIndex) {
-      size_t termsBegin = documentTerms.size();
-      if (record->Terms) {
-        for (const std::string& term : *record->Terms) documentTerms.push_back(texts.intern(term));
-      }
-      documentTermsEnds.push_back(documentTerms.size());
-      std::span<const uint32_t> terms(documentTerms.data() + termsBegin,
-                                      documentTerms.size() - termsBegin);
-      std::span<const int32_t> freqs;
-      if (record->TermFreqs) freqs = *record->TermFreqs;
+  if (docIndexPresent) {
+    docIndex.reserve(data.DocIndex.size());
+    std::vector<uint32_t> terms;
+    std::vector<int32_t> freqs;
+    for (const std::optional<DocumentEntryRecord>& record : data.DocIndex) {
+      terms.clear();
+      for (std::string_view term : record->Terms) terms.push_back(texts.intern(term));
       int32_t position = static_cast<int32_t>(docIndex.size());
       uint32_t docID = docIds.intern(record->DocID);
-      docIndex.append(docID, record->TotalTerms, record->UniqueTerms, terms, freqs, !record->Terms,
-                      !record->TermFreqs);
+      docIndex.append(docID, record->TotalTerms, record->UniqueTerms, terms,
+                      intsOf(record->TermFreqs, freqs), !record->Terms.has_value(),
+                      !record->TermFreqs.has_value());
       mapDocument(docID, position);
     }
+    PackedList<std::optional<DocumentEntryRecord>>().swap(data.DocIndex);
   }
   // termMap: a term stored twice maps to its last position.
   growTextArrays();
@@ -81,27 +67,32 @@ void Index::restoreFromData(IndexData&& data, bool loadCorpus) {
   statsComputed = data.StatsComputed;
 
   if (!loadCorpus) return;
-  if (data.TokenizedDocs && !data.TokenizedDocs->empty()) {
+  if (!data.TokenizedDocs.empty()) {
     tokenizedDocs.makePresent();
     std::vector<uint32_t> tokens;
+    std::vector<uint32_t> documentTerms;
     DocumentTermIds termIds;
-    for (size_t position = 0; position < data.TokenizedDocs->size(); ++position) {
-      const std::optional<std::vector<std::string>>& list = (*data.TokenizedDocs)[position];
+    size_t position = 0;
+    for (const PackedList<std::string>& list : data.TokenizedDocs) {
       tokens.clear();
-      if (list) {
-        termIds.assign(termsOf(data, position), idsOf(documentTerms, documentTermsEnds, position));
-        for (const std::string& token : *list) {
+      if (list.has_value()) {
+        // The tokens of the document at the same position are nearly always
+        // among its terms.
+        docIndex.storedTerms(position, documentTerms);
+        termIds.assign(documentTerms, texts);
+        for (std::string_view token : list) {
           uint32_t id = termIds.find(token);
           tokens.push_back(id != DocumentTermIds::kNone ? id : texts.intern(token));
         }
       }
       tokenizedDocs.append(tokens);  // a null list becomes an empty one
+      ++position;
     }
     growTextArrays();
-  } else if (data.Documents && !data.Documents->empty()) {
+  } else if (!data.Documents.empty()) {
     // Only the texts' number is used: one absent list per saved text.
     tokenizedDocs.makePresent();
-    for (size_t i = 0; i < data.Documents->size(); ++i) tokenizedDocs.appendAbsent();
+    for (size_t i = 0; i < data.Documents.size(); ++i) tokenizedDocs.appendAbsent();
   }
 }
 

@@ -21,16 +21,6 @@
 namespace quillrank {
 namespace {
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-
 // The keys of a record's fields, in declaration order.
 template <class Record>
 constexpr auto fieldKeys = std::apply(
@@ -59,8 +49,9 @@ constexpr const char* kindName() {
   if constexpr (std::is_same_v<T, bool>) return "a bool";
   if constexpr (std::is_same_v<T, int32_t>) return "an int";
   if constexpr (std::is_same_v<T, double>) return "a double";
-  if constexpr (IsOptional<T>::value) {
-    if constexpr (IsVector<typename T::value_type>::value) return "a list";
+  if constexpr (kIsPackedList<T>) return "a list";
+  if constexpr (kIsOptional<T>) {
+    if constexpr (kIsVector<typename T::value_type>) return "a list";
   }
   return "a record";
 }
@@ -110,6 +101,13 @@ class JsonDecoder {
   void decodeInside(std::vector<Element>& list);
   template <class Element>
   void decodeElements(std::vector<Element>& list);
+  template <class Element>
+  void decodeInside(PackedList<Element>& list);
+  // Gives `element` its default before an array element is read into it.
+  // A reference to a record that an object is about to fill keeps its
+  // record, reset to defaults, so that its texts and lists keep their room.
+  template <class Element>
+  void startElement(Element& element);
   // A list of texts or ints still empty is read into the scratch list of its
   // kind, which keeps its room from list to list, and then copied at its
   // exact length: a saved index holds millions of short lists, which would
@@ -142,7 +140,7 @@ void JsonDecoder::decode(T& target) {
   unsigned char first = scanner_.peek();
   if (first == 'n') {
     scanner_.skipNull();
-    if constexpr (IsOptional<T>::value) target.reset();
+    if constexpr (kIsOptional<T> || kIsPackedList<T>) target.reset();
     return;
   }
   if constexpr (std::is_same_v<T, std::string>) {
@@ -160,9 +158,12 @@ void JsonDecoder::decode(T& target) {
     } else {
       noteTypeError(offset, "the number", kindName<T>());
     }
-  } else if constexpr (IsOptional<T>::value) {
+  } else if constexpr (kIsPackedList<T>) {
+    if (first != '[') return mismatch(kindName<T>());
+    decodeInside(target);
+  } else if constexpr (kIsOptional<T>) {
     // A list that may be absent, or a reference to a record.
-    constexpr unsigned char opening = IsVector<typename T::value_type>::value ? '[' : '{';
+    constexpr unsigned char opening = kIsVector<typename T::value_type> ? '[' : '{';
     if (first != opening) return mismatch(kindName<T>());
     if (!target) target.emplace();
     decodeInside(*target);
@@ -197,6 +198,40 @@ void JsonDecoder::decodeElements(std::vector<Element>& list) {
     ++count;
   }
   list.resize(count);
+}
+
+// Each element is read into one element kept for the whole list, from its
+// default or, where a repeated key reads an array over an earlier list, from
+// the earlier element at its place; then it is packed.
+template <class Element>
+void JsonDecoder::decodeInside(PackedList<Element>& list) {
+  PackedList<Element> earlier;
+  if (!list.empty()) earlier.swap(list);
+  list.emplace();
+  auto earlierElement = earlier.begin();
+  Element element{};
+  scanner_.enter();
+  while (scanner_.nextItem()) {
+    if (earlierElement != earlier.end()) {
+      element = *earlierElement;
+      ++earlierElement;
+    } else {
+      startElement(element);
+    }
+    decode(element);
+    list.push_back(element);
+  }
+}
+
+template <class Element>
+void JsonDecoder::startElement(Element& element) {
+  if constexpr (kIsOptional<Element>) {
+    if (element && scanner_.peek() == '{') {
+      packing::resetToDefault(*element);
+      return;
+    }
+  }
+  packing::resetToDefault(element);
 }
 
 template <class Record>
@@ -244,6 +279,10 @@ Status readInto(std::string_view text, Target& target) {
 Status readJson(std::string_view text, IndexData& target) { return readInto(text, target); }
 
 Status readJson(std::string_view text, std::optional<std::vector<std::string>>& target) {
+  return readInto(text, target);
+}
+
+Status readJson(std::string_view text, PackedList<std::string>& target) {
   return readInto(text, target);
 }
 

@@ -1,6 +1,6 @@
-// Reading JSON text into the two values the library reads: a saved index
-// (IndexData) and a list of texts (documents files, and the queries and
-// tokens that the host passes in).
+// Reading JSON text into the values the library reads: a saved index
+// (IndexData) and a list of texts (the queries and tokens that the host
+// passes in; in the compact form, documents files).
 //
 // The whole text is checked first; a syntax error stores nothing. Then the
 // one value is decoded into `target`, which should be fresh: members reach
@@ -23,10 +23,12 @@
 
 #include "base/status.h"
 #include "persist/index_data.h"
+#include "persist/packed_list.h"
 
 namespace quillrank {
 
 Status readJson(std::string_view text, IndexData& target);
 Status readJson(std::string_view text, std::optional<std::vector<std::string>>& target);
+Status readJson(std::string_view text, PackedList<std::string>& target);
 
 }  // namespace quillrank

@@ -13,14 +13,36 @@
 // (int64_t for a count summed from ints, which must not wrap),
 // double a double, bool a bool, std::vector<T> a present list,
 // std::optional<std::vector<T>> a list that may be absent (null),
-// std::optional<R> of a record R a reference that may be absent, a record a
-// record, and a map from std::string to an integer a map with text keys.
+// PackedList<T> a list that may be absent, in the compact form of the lists
+// of a saved index (persist/packed_list.h), std::optional<R> of a record R a
+// reference that may be absent, a record a record, and a map from
+// std::string to an integer a map with text keys.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace quillrank {
+
+template <class Element>
+class PackedList;
+
+template <class T>
+inline constexpr bool kIsOptional = false;
+template <class T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
+
+template <class T>
+inline constexpr bool kIsVector = false;
+template <class T>
+inline constexpr bool kIsVector<std::vector<T>> = true;
+
+template <class T>
+inline constexpr bool kIsPackedList = false;
+template <class T>
+inline constexpr bool kIsPackedList<PackedList<T>> = true;
 
 template <class Record, class Member>
 struct JsonField {

@@ -40,22 +40,4 @@ struct JsonRecord<TermMatch> {
                                                  jsonField("Position", &TermMatch::Position));
 };
 
-template <>
-struct JsonRecord<TermEntryRecord> {
-  static constexpr auto fields = std::make_tuple(
-      jsonField("Term", &TermEntryRecord::Term), jsonField("DocCount", &TermEntryRecord::DocCount),
-      jsonField("DocIDs", &TermEntryRecord::DocIDs), jsonField("TermCounts", &TermEntryRecord::TermCounts),
-      jsonField("IDF", &TermEntryRecord::IDF));
-};
-
-template <>
-struct JsonRecord<DocumentEntryRecord> {
-  static constexpr auto fields = std::make_tuple(
-      jsonField("DocID", &DocumentEntryRecord::DocID),
-      jsonField("TotalTerms", &DocumentEntryRecord::TotalTerms),
-      jsonField("UniqueTerms", &DocumentEntryRecord::UniqueTerms),
-      jsonField("Terms", &DocumentEntryRecord::Terms),
-      jsonField("TermFreqs", &DocumentEntryRecord::TermFreqs));
-};
-
 }  // namespace quillrank

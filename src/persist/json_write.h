@@ -1,9 +1,11 @@
 // Writes any value of the library's JSON kinds, as the C++ types spell them
 // (see persist/json_record.h): records in their declared key order, leaving
 // out an omit-when-empty field whose value is empty; std::optional as null
-// when absent; std::vector as an array; a map from std::string to an integer as
-// an object whose keys come in unsigned byte-wise order, whatever order the
-// map keeps; std::string, int32_t, int64_t, double and bool as themselves.
+// when absent, and so a PackedList; std::vector and PackedList as an array;
+// a map from std::string to an integer as an object whose keys come in
+// unsigned byte-wise order, whatever order the map keeps; std::string (and
+// the views of texts that a PackedList gives), int32_t, int64_t, double and
+// bool as themselves.
 #pragma once
 
 #include <algorithm>
@@ -57,16 +59,6 @@ concept IsTextMap = requires(const T& map) {
   map.end();
 };
 
-template <class T>
-inline constexpr bool kIsOptional = false;
-template <class T>
-inline constexpr bool kIsOptional<std::optional<T>> = true;
-
-template <class T>
-inline constexpr bool kIsVector = false;
-template <class T>
-inline constexpr bool kIsVector<std::vector<T>> = true;
-
 // Whether an omit-when-empty field with this value is left out: a list, text
 // or map of length 0, an absent list or reference, a number equal to 0 and
 // false are empty; a record never is.
@@ -74,6 +66,8 @@ template <class T>
 bool isEmpty(const T& value) {
   if constexpr (kIsOptional<T>) {
     return !value.has_value() || isEmpty(*value);
+  } else if constexpr (kIsPackedList<T>) {
+    return !value.has_value() || value.empty();
   } else if constexpr (std::same_as<T, std::string> || kIsVector<T> || IsTextMap<T>) {
     return value.empty();
   } else if constexpr (std::same_as<T, bool>) {
@@ -103,6 +97,13 @@ void writeTextMap(JsonWriter& writer, const Map& map) {
   writer.endObject();
 }
 
+template <class List>
+void writeArray(JsonWriter& writer, const List& list) {
+  writer.beginArray();
+  for (const auto& element : list) writeValue(writer, element);
+  writer.endArray();
+}
+
 template <class Record>
 void writeRecord(JsonWriter& writer, const Record& record) {
   auto writeField = [&](const auto& field) {
@@ -127,15 +128,19 @@ void writeValue(JsonWriter& writer, const T& value) {
     } else {
       writer.null();
     }
+  } else if constexpr (kIsPackedList<T>) {
+    if (value.has_value()) {
+      writeArray(writer, value);
+    } else {
+      writer.null();
+    }
   } else if constexpr (kIsVector<T>) {
-    writer.beginArray();
-    for (const auto& element : value) writeValue(writer, element);
-    writer.endArray();
+    writeArray(writer, value);
   } else if constexpr (IsTextMap<T>) {
     writeTextMap(writer, value);
   } else if constexpr (IsJsonRecord<T>) {
     writeRecord(writer, value);
-  } else if constexpr (std::same_as<T, std::string>) {
+  } else if constexpr (std::same_as<T, std::string> || std::same_as<T, std::string_view>) {
     writer.string(value);
   } else if constexpr (std::same_as<T, bool>) {
     writer.boolean(value);

@@ -75,10 +75,11 @@ TEST_F(IndexFileTest, RebuildsDocumentTextsAndCopiesTokenLists) {
   ASSERT_TRUE(index->Save(path("docs"), true).ok());
   IndexData data;
   ASSERT_TRUE(readJson(contents(path("docs/index.json")), data).ok());
-  EXPECT_EQ(*data.Documents, (std::vector<std::string>{"alpha alpha beta", "beta gamma", ""}));
-  ASSERT_EQ(data.TokenizedDocs->size(), 3u);
-  EXPECT_EQ(*(*data.TokenizedDocs)[0], (std::vector<std::string>{"alpha", "beta", "alpha"}));
-  EXPECT_TRUE((*data.TokenizedDocs)[2]->empty());
+  using Texts = PackedList<std::string>;
+  EXPECT_EQ(data.Documents, (Texts{"alpha alpha beta", "beta gamma", ""}));
+  EXPECT_EQ(
+      data.TokenizedDocs,
+      (PackedList<Texts>{{"alpha", "beta", "alpha"}, {"beta", "gamma"}, Texts(std::in_place)}));
   EXPECT_TRUE(data.StatsComputed);
   EXPECT_EQ(contents(path("docs/documents.json")),
             "[\n  \"alpha alpha beta\",\n  \"beta gamma\",\n  \"\"\n]");
@@ -314,6 +315,48 @@ TEST_F(IndexFileTest, LoadsMinimalRecordsWithDefaults) {
   }
 }
 
+// The record's lists are the tables: a null or missing one is an absent
+// table, saved as null, until an entry is appended to it.
+TEST_F(IndexFileTest, KeepsAbsentTablesAbsentUntilAnEntryJoins) {
+  struct Case {
+    const char* record;
+    bool termIndex;  // whether the saved term_index is a list (else null)
+    bool docIndex;
+  };
+  const Case cases[] = {
+      {"{}", false, false},
+      {"null", false, false},
+      {R"({"version": "1.0"})", false, false},
+      {R"({"term_index": [], "doc_index": null})", true, false},
+      {R"({"term_index": null, "doc_index": []})", false, true},
+  };
+  auto saved = [&](Index& index) {
+    IndexData data;
+    EXPECT_TRUE(index.Save(path("saved.json"), true).ok());
+    EXPECT_TRUE(readJson(contents(path("saved.json")), data).ok());
+    return data;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    write("absent.json", c.record);
+    auto index = exampleIndex();
+    ASSERT_TRUE(index->Load(path("absent.json"), true).ok());
+    IndexData data = saved(*index);
+    EXPECT_EQ(data.TermIndex.has_value(), c.termIndex);
+    EXPECT_EQ(data.DocIndex.has_value(), c.docIndex);
+    EXPECT_TRUE(index->GetAllTermIDFs().empty());
+    // A document without terms joins the document table only.
+    ASSERT_TRUE(index->AddDocument("none", "", kTokens).ok());
+    data = saved(*index);
+    EXPECT_EQ(data.TermIndex.has_value(), c.termIndex);
+    EXPECT_EQ(data.DocIndex.size(), 1u);
+    ASSERT_TRUE(index->AddDocument("one", "alpha", kTokens).ok());
+    data = saved(*index);
+    EXPECT_EQ(data.TermIndex.size(), 1u);
+    EXPECT_EQ(data.DocIndex.size(), 2u);
+  }
+}
+
 TEST_F(IndexFileTest, TakesStoredStatisticsAndMapsRepeatsToTheirLastPosition) {
   write("odd.json", R"({
     "params": {"K1": 1.2, "B": 0.75, "Epsilon": 0.25},
@@ -404,6 +447,36 @@ TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
   auto reloaded = NewIndex(10, 0);
   ASSERT_TRUE(reloaded->Load(path("saved.json"), true).ok());
   EXPECT_EQ(snapshot(*reloaded, path("again.json")), saved);
+}
+
+// A loaded term without postings lists gains a posting from an added
+// document: its lists are present from then on, saved with the posting, and
+// the document is found by the term after a reload.
+TEST_F(IndexFileTest, SavesThePostingThatAnAbsentListGains) {
+  const char* entries[] = {
+      R"({"Term": "alpha"})",
+      R"({"Term": "alpha", "DocIDs": null, "TermCounts": null})",
+      R"({"Term": "alpha", "DocIDs": null, "TermCounts": []})",
+      R"({"Term": "alpha", "DocIDs": [], "TermCounts": null})",
+  };
+  for (const char* entry : entries) {
+    write("absent.json", std::string(R"({"term_index": [)") + entry + R"(], "doc_index": []})");
+    auto index = NewIndex(10, 10);
+    ASSERT_TRUE(index->Load(path("absent.json"), false).ok()) << entry;
+    ASSERT_TRUE(index->AddDocument("d", "alpha", kTokens).ok());
+    ASSERT_TRUE(index->Save(path("saved.json"), false).ok());
+    IndexData saved;
+    ASSERT_TRUE(readJson(contents(path("saved.json")), saved).ok());
+    std::optional<TermEntryRecord> term = *saved.TermIndex.begin();
+    EXPECT_EQ(term->DocIDs, PackedList<int32_t>{0}) << entry;
+    EXPECT_EQ(term->TermCounts, PackedList<int32_t>{1}) << entry;
+    EXPECT_EQ(term->DocCount, 1) << entry;
+    auto reloaded = NewIndex(10, 10);
+    ASSERT_TRUE(reloaded->Load(path("saved.json"), false).ok());
+    std::vector<SearchResult> hits = reloaded->Search("alpha", kTokens, 0);
+    ASSERT_EQ(hits.size(), 1u) << entry;
+    EXPECT_EQ(hits[0].DocID, "d");
+  }
 }
 
 // A save with documents writes each term as often as its count says: the

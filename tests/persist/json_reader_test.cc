@@ -18,12 +18,21 @@ namespace quillrank {
 namespace {
 
 using Texts = std::optional<std::vector<std::string>>;
+using PackedTexts = PackedList<std::string>;
+using TokenLists = PackedList<PackedTexts>;
+using Ints = PackedList<int32_t>;
 using json_suite::suiteFile;
 using json_suite::suiteFiles;
 
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 uint64_t bitsOf(double value) { return std::bit_cast<uint64_t>(value); }
+
+// The elements of a packed list, to look at one by one.
+template <class Element>
+std::vector<Element> elementsOf(const PackedList<Element>& list) {
+  return {list.begin(), list.end()};
+}
 
 bool isSyntaxError(const Status& status) { return status.text().starts_with("syntax error"); }
 bool isTypeError(const Status& status) { return status.text().starts_with("type error"); }
@@ -106,9 +115,7 @@ TEST(JsonReader, ReportsTheFirstTypeErrorAndReadsTheRest) {
   EXPECT_FALSE(data.Documents.has_value());
   EXPECT_EQ(bitsOf(data.AvgDocLength), bitsOf(2.5));
   EXPECT_TRUE(data.StatsComputed);
-  using TokenLists = std::vector<std::optional<std::vector<std::string>>>;
-  EXPECT_EQ(data.TokenizedDocs,
-            (TokenLists{std::vector<std::string>{"a", ""}, std::nullopt, std::nullopt}));
+  EXPECT_EQ(data.TokenizedDocs, (TokenLists{{"a", ""}, std::nullopt, std::nullopt}));
 }
 
 // Reads {"key": earlier, "key": later}: the later value over the earlier one.
@@ -208,21 +215,23 @@ TEST(JsonReader, ReadsSnakeCaseKeysOfTheIndexAndFieldNamesOfItsRecords) {
                            data);
   ASSERT_TRUE(status.ok()) << status.text();
   EXPECT_EQ(data.Version, "1.0");
-  ASSERT_EQ(data.TermIndex->size(), 1u);
-  const TermEntryRecord& term = *(*data.TermIndex)[0];
+  auto terms = elementsOf(data.TermIndex);
+  ASSERT_EQ(terms.size(), 1u);
+  const TermEntryRecord& term = *terms[0];
   EXPECT_EQ(term.Term, "alpha");
   EXPECT_EQ(term.DocCount, 2);
-  EXPECT_EQ(term.DocIDs, (std::vector<int32_t>{0, 1}));
-  EXPECT_EQ(term.TermCounts, (std::vector<int32_t>{3, 1}));
+  EXPECT_EQ(term.DocIDs, (Ints{0, 1}));
+  EXPECT_EQ(term.TermCounts, (Ints{3, 1}));
   EXPECT_EQ(term.IDF, 0.5);
-  ASSERT_EQ(data.DocIndex->size(), 2u);
-  const DocumentEntryRecord& document = *(*data.DocIndex)[0];
+  auto documents = elementsOf(data.DocIndex);
+  ASSERT_EQ(documents.size(), 2u);
+  const DocumentEntryRecord& document = *documents[0];
   EXPECT_EQ(document.DocID, "d1");
   EXPECT_EQ(document.TotalTerms, 4);
   EXPECT_EQ(document.UniqueTerms, 2);
-  EXPECT_EQ(document.Terms, (std::vector<std::string>{"alpha", "beta"}));
-  EXPECT_EQ(document.TermFreqs, (std::vector<int32_t>{3, 1}));
-  EXPECT_FALSE((*data.DocIndex)[1].has_value());
+  EXPECT_EQ(document.Terms, (PackedTexts{"alpha", "beta"}));
+  EXPECT_EQ(document.TermFreqs, (Ints{3, 1}));
+  EXPECT_FALSE(documents[1].has_value());
   EXPECT_TRUE(data.StatsComputed);
   EXPECT_EQ(data.TotalDocuments, 0);
 }
@@ -248,16 +257,14 @@ TEST(JsonReader, ReadsARepeatedKeyOverWhatTheEarlierOneStored) {
   EXPECT_EQ(data.Params.B, 0.5);
   // A later array is read over the earlier list element by element, then the
   // list takes its length: shorter here...
-  ASSERT_EQ(data.TermIndex->size(), 2u);
-  const TermEntryRecord& first = *(*data.TermIndex)[0];
-  EXPECT_EQ(first.Term, "a");
-  EXPECT_EQ(first.DocIDs, (std::vector<int32_t>{1, 9}));
-  EXPECT_FALSE((*data.TermIndex)[1].has_value());
+  auto terms = elementsOf(data.TermIndex);
+  ASSERT_EQ(terms.size(), 2u);
+  EXPECT_EQ(terms[0]->Term, "a");
+  EXPECT_EQ(terms[0]->DocIDs, (Ints{1, 9}));
+  EXPECT_FALSE(terms[1].has_value());
   // ...longer here, a null element keeping the earlier text.
-  EXPECT_EQ(data.Documents, (std::vector<std::string>{"a", "y", "z"}));
-  using TokenLists = std::vector<std::optional<std::vector<std::string>>>;
-  EXPECT_EQ(data.TokenizedDocs,
-            (TokenLists{std::vector<std::string>{"a"}, std::nullopt, std::vector<std::string>{}}));
+  EXPECT_EQ(data.Documents, (PackedTexts{"a", "y", "z"}));
+  EXPECT_EQ(data.TokenizedDocs, (TokenLists{{"a"}, std::nullopt, PackedTexts(std::in_place)}));
   EXPECT_FALSE(data.DocIndex.has_value());
 }
 
@@ -271,14 +278,12 @@ TEST(JsonReader, StartsEveryNewListEmpty) {
 })",
                            data);
   EXPECT_EQ(status.text(), "type error at byte 54: a string cannot be read into an int");
-  ASSERT_EQ(data.TermIndex->size(), 3u);
-  EXPECT_EQ((*data.TermIndex)[0]->DocIDs, (std::vector<int32_t>{5, 6, 7}));
-  EXPECT_EQ((*data.TermIndex)[1]->DocIDs, (std::vector<int32_t>{0, 0}));
-  EXPECT_EQ((*data.TermIndex)[2]->DocIDs, std::vector<int32_t>{});
-  using TokenLists = std::vector<std::optional<std::vector<std::string>>>;
-  EXPECT_EQ(data.TokenizedDocs,
-            (TokenLists{std::vector<std::string>{"p", "q", "r"}, std::vector<std::string>{"", ""},
-                        std::vector<std::string>{"s"}}));
+  auto terms = elementsOf(data.TermIndex);
+  ASSERT_EQ(terms.size(), 3u);
+  EXPECT_EQ(terms[0]->DocIDs, (Ints{5, 6, 7}));
+  EXPECT_EQ(terms[1]->DocIDs, (Ints{0, 0}));
+  EXPECT_EQ(terms[2]->DocIDs, Ints(std::in_place));
+  EXPECT_EQ(data.TokenizedDocs, (TokenLists{{"p", "q", "r"}, {"", ""}, {"s"}}));
 }
 
 TEST(JsonReader, DecodesEscapesSurrogatesAndInvalidBytes) {

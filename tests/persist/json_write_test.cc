@@ -92,10 +92,10 @@ TEST(JsonWrite, WritesEveryRecordWithItsKeysInDeclaredOrder) {
   EXPECT_EQ(compact(TermIDFPair{"zeta", 0.1, 3}), "{\"Term\":\"zeta\",\"IDF\":0.1,\"DocCount\":3}");
   EXPECT_EQ(compact(TermMatch{"a", 2, 0}), "{\"Term\":\"a\",\"Frequency\":2,\"Position\":0}");
   EXPECT_EQ(compact(DefaultBM25Params), "{\"K1\":1.2,\"B\":0.75,\"Epsilon\":0.25}");
-  EXPECT_EQ(compact(TermEntryRecord{"t", 1, std::vector<int32_t>{0}, std::vector<int32_t>{2}, 1e-7}),
+  EXPECT_EQ(compact(TermEntryRecord{"t", 1, {0}, {2}, 1e-7}),
             "{\"Term\":\"t\",\"DocCount\":1,\"DocIDs\":[0],\"TermCounts\":[2],\"IDF\":1e-7}");
   EXPECT_EQ(
-      compact(DocumentEntryRecord{"d", 2, 1, std::vector<std::string>{"t"}, std::vector<int32_t>{2}}),
+      compact(DocumentEntryRecord{"d", 2, 1, {"t"}, {2}}),
       "{\"DocID\":\"d\",\"TotalTerms\":2,\"UniqueTerms\":1,\"Terms\":[\"t\"],"
       "\"TermFreqs\":[2]}");
 }
@@ -107,11 +107,17 @@ TEST(JsonWrite, TellsAbsentFromEmptyAtEveryDepth) {
   EXPECT_EQ(compact(TokenLists(
                 {std::nullopt, std::vector<std::string>{}, std::vector<std::string>{"a"}})),
             "[null,[],[\"a\"]]");
+  using PackedTokenLists = PackedList<PackedList<std::string>>;
+  EXPECT_EQ(compact(PackedTokenLists()), "null");
+  EXPECT_EQ(compact(PackedTokenLists(std::in_place)), "[]");
+  EXPECT_EQ(compact(PackedTokenLists{std::nullopt, PackedList<std::string>(std::in_place), {"a"}}),
+            "[null,[],[\"a\"]]");
 
   IndexData data = emptyIndexData();
   data.TermIndex.reset();
-  data.DocIndex->push_back(std::nullopt);
-  data.DocIndex->push_back(DocumentEntryRecord{"d", 0, 0, std::nullopt, std::vector<int32_t>{}});
+  data.DocIndex.push_back(std::nullopt);
+  data.DocIndex.push_back(
+      DocumentEntryRecord{"d", 0, 0, std::nullopt, PackedList<int32_t>(std::in_place)});
   EXPECT_EQ(compact(data),
             "{\"version\":\"1.0\",\"params\":{\"K1\":1.2,\"B\":0.75,\"Epsilon\":0.25},"
             "\"term_index\":null,\"doc_index\":[null,{\"DocID\":\"d\",\"TotalTerms\":0,"
@@ -121,16 +127,12 @@ TEST(JsonWrite, TellsAbsentFromEmptyAtEveryDepth) {
 
 TEST(JsonWrite, IndentsAWholeIndexWithDocumentsAndTokenLists) {
   IndexData data = emptyIndexData();
-  data.TermIndex->push_back(
-      TermEntryRecord{"alpha", 1, std::vector<int32_t>{0}, std::vector<int32_t>{2}, 0.5});
-  data.DocIndex->push_back(
-      DocumentEntryRecord{"d1", 2, 1, std::vector<std::string>{"alpha"}, std::vector<int32_t>{2}});
+  data.TermIndex.push_back(TermEntryRecord{"alpha", 1, {0}, {2}, 0.5});
+  data.DocIndex.push_back(DocumentEntryRecord{"d1", 2, 1, {"alpha"}, {2}});
   data.TotalDocuments = 1;
   data.AvgDocLength = 2;
-  data.Documents = std::vector<std::string>{"alpha alpha", ""};
-  data.TokenizedDocs.emplace();
-  data.TokenizedDocs->push_back(std::vector<std::string>{});
-  data.TokenizedDocs->push_back(std::nullopt);
+  data.Documents = {"alpha alpha", ""};
+  data.TokenizedDocs = {PackedList<std::string>(std::in_place), std::nullopt};
   EXPECT_EQ(indented(data), kIndentedIndexHead +
                                 "  \"term_index\": [\n"
                                 "    {\n"
@@ -184,8 +186,8 @@ TEST(JsonWrite, LeavesOutDocumentsAndTokenListsOnlyWhenAbsentOrEmpty) {
   data.Documents.emplace();
   data.TokenizedDocs.emplace();
   EXPECT_EQ(compact(data), kKept + "}");
-  data.Documents->push_back("");
-  data.TokenizedDocs->push_back(std::nullopt);
+  data.Documents.push_back("");
+  data.TokenizedDocs.push_back(std::nullopt);
   EXPECT_EQ(compact(data), kKept + ",\"documents\":[\"\"],\"tokenized_docs\":[null]}");
 }
 
@@ -220,8 +222,11 @@ TEST(JsonWrite, FailsWholeWhenANumberDeepInsideIsNaNOrInfinite) {
   EXPECT_FALSE(writeIndented(batch, "", "  ").ok());
 
   IndexData data = emptyIndexData();
-  data.TermIndex->resize(5, TermEntryRecord{"t", 0, std::vector<int32_t>{}, std::vector<int32_t>{}, 1});
-  data.TermIndex->back()->IDF = -kInfinity;
+  TermEntryRecord term{"t", 0, PackedList<int32_t>(std::in_place),
+                       PackedList<int32_t>(std::in_place), 1};
+  for (int i = 0; i < 4; ++i) data.TermIndex.push_back(term);
+  term.IDF = -kInfinity;
+  data.TermIndex.push_back(term);
   EXPECT_FALSE(writeIndented(data, "", "  ").ok());
 
   data = emptyIndexData();
