@@ -45,6 +45,12 @@ char* put(char* out, std::string_view bytes) {
   return out + bytes.size();
 }
 
+// A hit with a long id or a score that has no text, written as its record:
+// rare, so kept out of the loop over the hits.
+[[gnu::noinline]] void writeHitRecord(JsonWriter& writer, std::string_view id, double score) {
+  writeValue(writer, SearchResult{std::string(id), score});
+}
+
 }  // namespace
 
 char* rankedHitsText(const Index& index, std::span<const ScoredDocument> ranked) {
@@ -62,7 +68,7 @@ char* rankedHitsText(const Index& index, std::span<const ScoredDocument> ranked)
     const double score = ranked[i++].score;
     if (id.size() > kLongId || !std::isfinite(score)) {
       // A NaN or infinite score has no text: the writer then fails.
-      writeValue(writer, SearchResult{std::string(id), score});
+      writeHitRecord(writer, id, score);
       return;
     }
     constexpr size_t kFixedBytes = kBeforeId.size() + kBeforeScore.size() + 1;
