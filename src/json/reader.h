@@ -267,6 +267,14 @@ void JsonDecoder::decodeField(Record& record, std::size_t field, std::index_sequ
 
 }  // namespace json_reader_internal
 
+// The field of `Record`, by its place in the declaration, that a member key
+// reaches as reading does: exact key first, then folded key; the number of
+// fields when none does.
+template <class Record>
+std::size_t memberField(std::string_view key) {
+  return json_reader_internal::findField<Record>(key);
+}
+
 // Checks the whole text, then decodes its one value into `target`, which
 // should be fresh; success, a syntax error (nothing stored) or the first type
 // error (`target` partly filled, for the caller to drop).

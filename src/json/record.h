@@ -19,6 +19,8 @@
 // std::string to an integer a map with text keys.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -93,11 +95,36 @@ consteval std::string_view keyOf() {
   if (key.empty()) throw "the field has no declared key";
   return key;
 }
+
+template <auto member>
+consteval std::size_t indexOf() {
+  using Record = typename MemberPointer<decltype(member)>::RecordType;
+  std::size_t index = 0;
+  std::size_t found = SIZE_MAX;
+  std::apply(
+      [&](const auto&... field) {
+        auto match = [&](const auto& candidate) {
+          if constexpr (std::is_same_v<decltype(candidate.member), decltype(member)>) {
+            if (candidate.member == member) found = index;
+          }
+          ++index;
+        };
+        (match(field), ...);
+      },
+      JsonRecord<Record>::fields);
+  if (found == SIZE_MAX) throw "the field is not declared";
+  return found;
+}
 }  // namespace json_record_internal
 
 // The key that its record declares for a field, for a writer that streams a
 // record from elsewhere: jsonKey<&IndexData::TermIndex> is "term_index".
 template <auto member>
 inline constexpr std::string_view jsonKey = json_record_internal::keyOf<member>();
+
+// The place of a field in its record's declaration, for a reader that takes
+// a record's members itself: jsonFieldIndex<&IndexData::TermIndex> is 2.
+template <auto member>
+inline constexpr std::size_t jsonFieldIndex = json_record_internal::indexOf<member>();
 
 }  // namespace quillrank

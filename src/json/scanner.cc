@@ -74,6 +74,28 @@ void JsonScanner::readText(std::string& out) {
   appendDecoded(out);
 }
 
+std::string_view JsonScanner::readTextView(std::string& scratch) {
+  const unsigned char* start = at_ + 1;
+  const unsigned char* at = start;
+  for (;;) {
+    at = json_bytes::skipPlainStringBytes<true>(at, end_);
+    if (kPlainAscii[*at]) {
+      ++at;
+      continue;
+    }
+    if (*at < 0x80) break;
+    DecodedCodePoint decoded = decodeUtf8(at, end_);
+    if (!decoded.wellFormed) break;
+    at += decoded.length;
+  }
+  if (*at == '"') {
+    at_ = at + 1;
+    return {reinterpret_cast<const char*>(start), static_cast<std::size_t>(at - start)};
+  }
+  readText(scratch);
+  return scratch;
+}
+
 void JsonScanner::appendDecoded(std::string& out) {
   const unsigned char* at = at_ + 1;
   // Bytes that need no change are appended a run at a time.

@@ -15,9 +15,12 @@ namespace quillrank {
 class JsonScanner {
  public:
   // `checkedText` must have passed checkJsonSyntax and outlive the scanner.
-  explicit JsonScanner(std::string_view checkedText)
+  explicit JsonScanner(std::string_view checkedText) : JsonScanner(checkedText, 0) {}
+  // Starts at `from`, where a value or a member key of the text begins, or
+  // white space before one.
+  JsonScanner(std::string_view checkedText, std::size_t from)
       : begin_(reinterpret_cast<const unsigned char*>(checkedText.data())),
-        at_(begin_),
+        at_(begin_ + from),
         end_(begin_ + checkedText.size()) {
     skipWhitespace();
   }
@@ -56,6 +59,10 @@ class JsonScanner {
   // escapes resolved, surrogate pairs joined, every other surrogate escape
   // and every byte that does not begin a well-formed UTF-8 sequence U+FFFD.
   void readText(std::string& out);
+  // The same text as a view: of the text itself where the string needs no
+  // change (no escape, well-formed UTF-8), else of `scratch`, into which it
+  // is then decoded.
+  std::string_view readTextView(std::string& scratch);
 
   // Reads the number literal about to be read, as it stands in the text.
   std::string_view readNumberLiteral() {

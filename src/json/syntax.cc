@@ -27,10 +27,11 @@ constexpr auto kEscapeLetter = json_bytes::tableOf([](std::size_t byte) {
 
 class SyntaxChecker {
  public:
-  explicit SyntaxChecker(std::string_view text)
+  SyntaxChecker(std::string_view text, JsonOutline* outline)
       : begin_(reinterpret_cast<const unsigned char*>(text.data())),
         at_(begin_),
-        end_(begin_ + text.size()) {}
+        end_(begin_ + text.size()),
+        outline_(outline) {}
 
   Status check();
 
@@ -48,10 +49,17 @@ class SyntaxChecker {
   bool number();
   bool digits();
   bool literal(std::string_view word);
+  // The outline's notes: an item begins at at_ (in the container open_
+  // ends with), or the value of an outermost item has just ended.
+  void itemBegins();
+  void outermostValueEnded();
 
   const unsigned char* begin_;
   const unsigned char* at_;
   const unsigned char* end_;
+  JsonOutline* outline_;
+  // The outermost item being outlined, if any.
+  JsonOutline::Item* item_ = nullptr;
   // The closing bracket of every open container, innermost last.
   std::string open_;
   bool done_ = false;
@@ -88,13 +96,37 @@ bool SyntaxChecker::openContainer() {
     open_.pop_back();
     return afterValue();
   }
+  if (outline_ != nullptr && open_.size() <= 2) itemBegins();
   return !object || memberKey();
+}
+
+void SyntaxChecker::itemBegins() {
+  auto offset = static_cast<std::size_t>(at_ - begin_);
+  if (open_.size() == 1) {
+    if (outline_->items.size() == outline_->maxItems) {
+      outline_->complete = false;
+      item_ = nullptr;
+      return;
+    }
+    item_ = &outline_->items.emplace_back();
+    item_->begin = offset;
+  } else if (item_ != nullptr) {
+    if (item_->splits.empty() || offset - item_->splits.back() >= outline_->spacing) {
+      item_->splits.push_back(offset);
+    }
+    ++item_->count;
+  }
+}
+
+void SyntaxChecker::outermostValueEnded() {
+  if (item_ != nullptr) item_->end = static_cast<std::size_t>(at_ - begin_);
 }
 
 // Closes the containers that end here and moves on to the next item, or
 // checks that only white space follows the outermost value.
 bool SyntaxChecker::afterValue() {
   for (;;) {
+    if (outline_ != nullptr && open_.size() == 1) outermostValueEnded();
     skipWhitespace();
     if (open_.empty()) {
       done_ = true;
@@ -103,6 +135,7 @@ bool SyntaxChecker::afterValue() {
     if (atByte(',')) {
       ++at_;
       skipWhitespace();
+      if (outline_ != nullptr && open_.size() <= 2) itemBegins();
       return open_.back() == ']' || memberKey();
     }
     if (!atByte(open_.back())) return fail("',' or a closing bracket expected");
@@ -204,6 +237,8 @@ bool SyntaxChecker::literal(std::string_view word) {
 
 }  // namespace
 
-Status checkJsonSyntax(std::string_view text) { return SyntaxChecker(text).check(); }
+Status checkJsonSyntax(std::string_view text, JsonOutline* outline) {
+  return SyntaxChecker(text, outline).check();
+}
 
 }  // namespace quillrank
