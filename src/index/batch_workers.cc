@@ -134,6 +134,10 @@ void startFreshPool() { new (poolStorage) WorkerThreads(); }
 
 }  // namespace
 
+size_t everyCore() {
+  return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxWorkers);
+}
+
 void runInParallel(size_t count, size_t parallelism, const std::function<void(size_t)>& task) {
   if (count == 0) return;
   Run run;

@@ -16,4 +16,8 @@ namespace quillrank {
 // Each i runs exactly once, on one thread. A task must not throw.
 void runInParallel(size_t count, size_t parallelism, const std::function<void(size_t)>& task);
 
+// The parallelism for work that may use every core, such as a load: the
+// machine's cores, within what the workers can serve beside the caller.
+size_t everyCore();
+
 }  // namespace quillrank

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/large_pages.h"
+#include "index/batch_workers.h"
 
 namespace quillrank {
 
@@ -78,6 +79,43 @@ void FileText::grow(std::size_t capacity) {
   preferLargePages(bytes, capacity);
 }
 
+namespace {
+
+// A file of this size or more is read in pieces of it at the same time.
+constexpr size_t kPieceBytes = size_t{8} << 20;
+
+// Reads up to `size` bytes into `bytes` in pieces on every core; `filled`
+// becomes the length of what was read without a gap (less than `size` where
+// the file has become shorter meanwhile). An error number, or 0.
+int readInPieces(int descriptor, char* bytes, size_t size, size_t& filled) {
+  const size_t pieces = (size + kPieceBytes - 1) / kPieceBytes;
+  std::unique_ptr<size_t[]> got(new size_t[pieces]);
+  std::unique_ptr<int[]> errors(new int[pieces]);
+  runInParallel(pieces, everyCore(), [&](size_t piece) {
+    size_t begin = piece * kPieceBytes;
+    size_t length = std::min(kPieceBytes, size - begin);
+    got[piece] = 0;
+    errors[piece] = 0;
+    while (got[piece] < length) {
+      ssize_t read = ::pread(descriptor, bytes + begin + got[piece], length - got[piece],
+                             static_cast<off_t>(begin + got[piece]));
+      if (read < 0 && errno == EINTR) continue;
+      if (read < 0) errors[piece] = errno;
+      if (read <= 0) break;
+      got[piece] += static_cast<size_t>(read);
+    }
+  });
+  filled = 0;
+  for (size_t piece = 0; piece < pieces; ++piece) {
+    if (errors[piece] != 0) return errors[piece];
+    filled += got[piece];
+    if (got[piece] < std::min(kPieceBytes, size - piece * kPieceBytes)) break;
+  }
+  return 0;
+}
+
+}  // namespace
+
 Result<FileText> readFile(const std::string& path) {
   // Without waiting for a writer, should a pipe be there; what was opened is
   // then asked what it is, so nothing can take the file's place meanwhile.
@@ -94,25 +132,34 @@ Result<FileText> readFile(const std::string& path) {
     return fileFailure("read", path, "not a regular file");
   }
   // Read straight into a buffer sized for the whole file (and one byte more,
-  // to see the end without growing), which nothing fills before the read.
+  // to see the end without growing), which nothing fills before the read; a
+  // large file in pieces on every core, since copying it and the first touch
+  // of its pages cost as much as reading what it holds.
   size_t expected = static_cast<size_t>(status.st_size);
   FileText content;
-  size_t capacity = 0;
+  content.grow(std::max<size_t>(expected + 1, 1 << 16));
+  size_t capacity = std::max<size_t>(expected + 1, 1 << 16);
   size_t filled = 0;
-  while (true) {
+  int error = expected >= kPieceBytes ? readInPieces(descriptor, content.bytes_.get(), expected, filled)
+                                      : 0;
+  // Then on to the end, wherever the file now ends.
+  while (error == 0) {
     if (filled == capacity) {
-      capacity = std::max<size_t>({expected + 1, 2 * capacity, 1 << 16});
+      capacity = 2 * capacity;
       content.grow(capacity);
     }
-    ssize_t got = ::read(descriptor, content.bytes_.get() + filled, capacity - filled);
+    ssize_t got = ::pread(descriptor, content.bytes_.get() + filled, capacity - filled,
+                          static_cast<off_t>(filled));
     if (got < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(descriptor);
-      return systemFailure("read", path, error);
+      if (errno != EINTR) error = errno;
+      continue;
     }
     if (got == 0) break;
     filled += static_cast<size_t>(got);
+  }
+  if (error != 0) {
+    ::close(descriptor);
+    return systemFailure("read", path, error);
   }
   ::close(descriptor);
   content.size_ = filled;
