@@ -48,6 +48,30 @@ void DocumentTable::append(uint32_t docID, int32_t totalTerms, int32_t uniqueTer
   rows_.push_back({docID, totalTerms, uniqueTerms, flags});
 }
 
+void DocumentTable::append(const DocumentTable& run, const IdMap& docIdOf,
+                           const IdMap* termIdOf) {
+  listEnds_.resize(rows_.size(), listEnds_.empty() ? 0 : listEnds_.back());
+  const uint64_t base = lists_.size();
+  if (termIdOf == nullptr) lists_.insert(lists_.end(), run.lists_.begin(), run.lists_.end());
+  const uint8_t* at = run.lists_.data();
+  for (size_t position = 0; position < run.size(); ++position) {
+    Row row = run.rows_[position];
+    row.docID = docIdOf(static_cast<uint32_t>(position));
+    rows_.push_back(row);
+    uint64_t end = position < run.listEnds_.size() ? run.listEnds_[position]
+                                                   : (run.listEnds_.empty() ? 0 : run.listEnds_.back());
+    if (termIdOf == nullptr) {
+      listEnds_.push_back(base + end);
+      continue;
+    }
+    while (at < run.lists_.data() + end) {
+      varint::append(lists_, (*termIdOf)(varint::read(at)));
+      varint::append(lists_, varint::read(at));  // its count, as it was
+    }
+    listEnds_.push_back(lists_.size());
+  }
+}
+
 void DocumentTable::appendFromTokens(uint32_t docID, int32_t totalTerms, int32_t uniqueTerms) {
   if (!listEnds_.empty()) listEnds_.push_back(lists_.size());
   rows_.push_back({docID, totalTerms, uniqueTerms, kTermsFromTokens});

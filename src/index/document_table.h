@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -53,7 +54,15 @@ class DocumentTable {
   // Appends a document whose lists are those of its recorded token list,
   // which lies at the same position of the index's token list table.
   void appendFromTokens(uint32_t docID, int32_t totalTerms, int32_t uniqueTerms);
+  // Appends the documents of `run`, a table of documents with lists of
+  // their own, after this table's own: each document's id is docIdOf(its
+  // position in `run`), and its terms termIdOf(its id in `run`), or the
+  // same ids where no termIdOf is given.
+  using IdMap = std::function<uint32_t(uint32_t)>;
+  void append(const DocumentTable& run, const IdMap& docIdOf, const IdMap* termIdOf);
   void reserve(size_t documents) { rows_.reserve(documents); }
+  size_t listBytes() const { return lists_.size(); }
+  void reserveListBytes(size_t bytes) { lists_.reserve(bytes); }
   // Empties the table; the room reserved for entries stays.
   void clear();
 

@@ -121,8 +121,9 @@ class Index {
 
   // Replaces the index's contents with a loaded index: its tables,
   // parameters and statistics as stored, and with `loadCorpus` its token
-  // lists. The one way in for loaded tables; the capacities stay.
-  void restoreFromData(LoadedTables& tables, bool loadCorpus);
+  // lists. The one way in for loaded tables; the capacities stay. False,
+  // with the index as it was, when a walk of the tables gives up.
+  bool restoreFromData(LoadedTables& tables, bool loadCorpus);
 
   // Read access to the tables.
   const MappedVector<TermEntry>& terms() const { return termIndex; }

@@ -2,43 +2,302 @@
 // as the saved form stores them. The term positions, the postings, the
 // document table and the token lists are built here from what the load
 // hands over, and nowhere else.
+//
+// The tables are built apart from the index, which changes only once all of
+// them are complete. The runs of each table are taken on the library's
+// worker threads, each into tables of its own, which are then appended in
+// order: the terms first, whose texts every later run looks up, then the
+// documents and the token lists together.
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "index/document_term_ids.h"
+#include "index/batch_workers.h"
 #include "index/index.h"
 #include "index/loaded_tables.h"
 
 namespace quillrank {
+namespace {
 
-void Index::restoreFromData(LoadedTables& tables, bool loadCorpus) {
+// The tables a load builds, apart from the index until all are complete.
+struct NewTables {
+  StringPool texts;
+  MappedVector<TermEntry> termIndex;
+  PostingTable postings;
+  StringPool docIds;
+  MappedVector<int32_t> latestPositions;
+  DocumentTable docIndex;
+  TokenListTable tokenLists;
+};
+
+using IdMap = std::function<uint32_t(uint32_t)>;
+
+// The ids that a run gives texts that the terms of the index may hold: a
+// text of the term table keeps its id in the new pool, which nothing changes
+// while such runs are taken; any other is numbered after the pool's texts,
+// in a pool of the run's own, until the run is appended.
+class RunTextIds {
+ public:
+  explicit RunTextIds(const StringPool& shared) : shared_(&shared), firstOwn_(shared.size()) {}
+
+  uint32_t idOf(std::string_view text) {
+    uint32_t id = shared_->find(text);
+    return id != StringPool::kNone ? id : firstOwn_ + own_.intern(text);
+  }
+  // The run's own texts in `texts`, and the map from the run's ids to those
+  // of `texts`; none when the run has no text of its own.
+  std::unique_ptr<IdMap> internOwn(StringPool& texts) const {
+    if (own_.size() == 0) return nullptr;
+    auto ids = std::make_shared<std::vector<uint32_t>>();
+    for (uint32_t id = 0; id < own_.size(); ++id) ids->push_back(texts.intern(own_.text(id)));
+    uint32_t firstOwn = firstOwn_;
+    return std::make_unique<IdMap>(
+        [ids, firstOwn](uint32_t id) { return id < firstOwn ? id : (*ids)[id - firstOwn]; });
+  }
+
+ private:
+  const StringPool* shared_;
+  uint32_t firstOwn_;
+  StringPool own_;
+};
+
+// Each kind of run takes its entries straight into the new tables when it is
+// the first run of its table, which then needs no copy (a table read the
+// general way is one run), and into tables of its own otherwise, which are
+// appended in order once every run is taken.
+
+// The room that a run of this many bytes of saved text is likely to need,
+// from what saved entries usually take: room reserved beyond what is used
+// is address space only, and a run that needs more grows as usual.
+constexpr size_t kBytesPerSavedTerm = 96;
+constexpr size_t kBytesPerSavedPosting = 8;
+constexpr size_t kBytesPerSavedDocument = 128;
+
+class TermRun {
+ public:
+  TermRun(NewTables* first, size_t bytes) : first_(first) {
+    size_t terms = bytes / kBytesPerSavedTerm;
+    texts().reserve(terms, terms * 8);
+    postings().reservePostings(bytes / kBytesPerSavedPosting);
+    if (first_ != nullptr) return;
+    entries_.reserve(terms);
+    postings_.reserveTerms(terms);
+  }
+
+  void take(const LoadedTerm& loaded) {
+    auto& entries = first_ != nullptr ? first_->termIndex : entries_;
+    entries.push_back({texts().intern(loaded.term), loaded.docCount, loaded.idf});
+    postings().addTerm(loaded.docIDs, loaded.termCounts, loaded.docIDsAbsent,
+                       loaded.termCountsAbsent);
+  }
+  void appendTo(NewTables& tables) {
+    for (TermEntry entry : entries_) {
+      entry.Term = tables.texts.intern(texts_.text(entry.Term));
+      tables.termIndex.push_back(entry);
+    }
+    tables.postings.append(postings_);
+  }
+  size_t postingCount() { return postings().postingCount(); }
+
+ private:
+  StringPool& texts() { return first_ != nullptr ? first_->texts : texts_; }
+  PostingTable& postings() { return first_ != nullptr ? first_->postings : postings_; }
+
+  NewTables* first_;
+  StringPool texts_;
+  MappedVector<TermEntry> entries_;
+  PostingTable postings_;
+};
+
+class DocumentRun {
+ public:
+  DocumentRun(NewTables& tables, bool first, size_t bytes)
+      : first_(first ? &tables : nullptr), termIds_(tables.texts) {
+    size_t documents = bytes / kBytesPerSavedDocument;
+    (first_ != nullptr ? first_->docIds : docIds_).reserve(documents, documents * 16);
+    (first_ != nullptr ? first_->docIndex : table_).reserveListBytes(bytes / 4);
+    if (first_ == nullptr) table_.reserve(documents);
+  }
+
+  void take(const LoadedDocument& loaded) {
+    terms_.clear();
+    for (std::string_view term : loaded.terms) terms_.push_back(termIds_.idOf(term));
+    DocumentTable& table = first_ != nullptr ? first_->docIndex : table_;
+    StringPool& docIds = first_ != nullptr ? first_->docIds : docIds_;
+    auto position = static_cast<int32_t>(table.size());
+    uint32_t docID = docIds.intern(loaded.docID);
+    table.append(docID, loaded.totalTerms, loaded.uniqueTerms, terms_, loaded.termFreqs,
+                 loaded.termsAbsent, loaded.termFreqsAbsent);
+    if (first_ != nullptr) mapDocument(*first_, docID, position);
+  }
+  void appendTo(NewTables& tables) {
+    std::unique_ptr<IdMap> termIdOf = termIds_.internOwn(tables.texts);
+    if (first_ != nullptr) {
+      // Its terms that the term table lacks are numbered anew.
+      if (termIdOf != nullptr) {
+        std::swap(table_, tables.docIndex);
+        tables.docIndex.append(
+            table_, [&](uint32_t position) { return table_.docID(position); }, termIdOf.get());
+      }
+      return;
+    }
+    const size_t first = tables.docIndex.size();
+    tables.docIndex.append(
+        table_,
+        [&](uint32_t position) {
+          uint32_t docID = tables.docIds.intern(docIds_.text(table_.docID(position)));
+          mapDocument(tables, docID, static_cast<int32_t>(first + position));
+          return docID;
+        },
+        termIdOf.get());
+  }
+  size_t listBytes() const { return table_.listBytes(); }
+
+ private:
+  // docMap: an id stored twice maps to its last position.
+  static void mapDocument(NewTables& tables, uint32_t docID, int32_t position) {
+    if (tables.latestPositions.size() < tables.docIds.size()) {
+      tables.latestPositions.resize(tables.docIds.size(), -1);
+    }
+    tables.latestPositions[docID] = position;
+  }
+
+  NewTables* first_;
+  RunTextIds termIds_;
+  DocumentTable table_;
+  StringPool docIds_;
+  std::vector<uint32_t> terms_;
+};
+
+class TokenRun {
+ public:
+  TokenRun(NewTables& tables, bool first, size_t bytes)
+      : first_(first ? &tables : nullptr), tokenIds_(tables.texts) {
+    (first_ != nullptr ? first_->tokenLists : table_).reserve(bytes / kBytesPerSavedDocument, bytes / 4);
+  }
+
+  void take(const LoadedTables::TokenList& list) {
+    tokens_.clear();
+    if (list) {
+      for (std::string_view token : *list) tokens_.push_back(tokenIds_.idOf(token));
+    }
+    // A null list becomes an empty one.
+    (first_ != nullptr ? first_->tokenLists : table_).append(tokens_);
+  }
+  void appendTo(NewTables& tables) {
+    std::unique_ptr<IdMap> tokenIdOf = tokenIds_.internOwn(tables.texts);
+    if (first_ != nullptr) {
+      if (tokenIdOf != nullptr) {
+        std::swap(table_, tables.tokenLists);
+        tables.tokenLists.append(table_, tokenIdOf.get());
+      }
+      return;
+    }
+    tables.tokenLists.append(table_, tokenIdOf.get());
+  }
+  size_t byteCount() const { return table_.byteCount(); }
+
+ private:
+  NewTables* first_;
+  RunTextIds tokenIds_;
+  TokenListTable table_;
+  std::vector<uint32_t> tokens_;
+};
+
+// Runs take(r) for every run r on the load's threads; false when any walk
+// gave up.
+template <class Take>
+bool takeRuns(size_t runs, Take take) {
+  std::unique_ptr<bool[]> taken(new bool[runs]);
+  runInParallel(runs, everyCore(), [&](size_t run) { taken[run] = take(run); });
+  return std::all_of(taken.get(), taken.get() + runs, [](bool ok) { return ok; });
+}
+
+}  // namespace
+
+bool Index::restoreFromData(LoadedTables& tables, bool loadCorpus) {
+  // Known before the walks, which may let go of what they walked.
+  const size_t tokenListCount = tables.tokenListCount();
+  const size_t documentTextCount = tables.documentTextCount();
+  const bool termTablePresent = tables.termTablePresent();
+  const bool documentTablePresent = tables.documentTablePresent();
+  NewTables built;
+  built.termIndex.reserve(tables.termCount());
+  built.postings.reserveTerms(tables.termCount());
+  built.docIndex.reserve(tables.documentCount());
+
+  // Terms first: the later runs look their texts up.
+  using Kind = LoadedTables::Kind;
+  std::vector<TermRun> termRuns;
+  termRuns.reserve(tables.termRuns());
+  for (size_t r = 0; r < tables.termRuns(); ++r) {
+    termRuns.emplace_back(r == 0 ? &built : nullptr, tables.runBytes(Kind::kTerms, r));
+  }
+  bool taken = takeRuns(termRuns.size(), [&](size_t r) {
+    return tables.forEachTerm(r, [&](const LoadedTerm& loaded) { termRuns[r].take(loaded); });
+  });
+  if (!taken) return false;
+  size_t postingCount = 0;
+  for (TermRun& run : termRuns) postingCount += run.postingCount();
+  built.postings.reservePostings(postingCount);
+  for (TermRun& run : termRuns) {
+    run.appendTo(built);
+    run = TermRun(nullptr, 0);
+  }
+
+  // Then the documents and the token lists together.
+  const size_t documentRunCount = tables.documentRuns();
+  const size_t tokenRunCount = loadCorpus ? tables.tokenListRuns() : 0;
+  std::vector<DocumentRun> documentRuns;
+  std::vector<TokenRun> tokenRuns;
+  documentRuns.reserve(documentRunCount);
+  tokenRuns.reserve(tokenRunCount);
+  for (size_t r = 0; r < documentRunCount; ++r) {
+    documentRuns.emplace_back(built, r == 0, tables.runBytes(Kind::kDocuments, r));
+  }
+  for (size_t r = 0; r < tokenRunCount; ++r) {
+    tokenRuns.emplace_back(built, r == 0, tables.runBytes(Kind::kTokenLists, r));
+  }
+  taken = takeRuns(documentRunCount + tokenRunCount, [&](size_t r) {
+    if (r < documentRunCount) {
+      return tables.forEachDocument(
+          r, [&](const LoadedDocument& loaded) { documentRuns[r].take(loaded); });
+    }
+    TokenRun& run = tokenRuns[r - documentRunCount];
+    return tables.forEachTokenList(
+        r - documentRunCount, [&](const LoadedTables::TokenList& list) { run.take(list); });
+  });
+  if (!taken) return false;
+  tables.release();
+
+  // Everything is taken: from here on nothing fails.
+  size_t listBytes = built.docIndex.listBytes();
+  for (const DocumentRun& run : documentRuns) listBytes += run.listBytes();
+  built.docIndex.reserveListBytes(listBytes);
+  for (DocumentRun& run : documentRuns) {
+    run.appendTo(built);
+    run = DocumentRun(built, false, 0);
+  }
+  size_t tokenBytes = built.tokenLists.byteCount();
+  for (const TokenRun& run : tokenRuns) tokenBytes += run.byteCount();
+  built.tokenLists.reserve(tokenListCount, tokenBytes);
+  for (TokenRun& run : tokenRuns) {
+    run.appendTo(built);
+    run = TokenRun(built, false, 0);
+  }
+
   Clear();
   params = tables.params();
-  termIndexPresent = tables.termTablePresent();
-  docIndexPresent = tables.documentTablePresent();
-
-  termIndex.reserve(tables.termCount());
-  postings.reserveTerms(tables.termCount());
-  tables.forEachTerm([&](const LoadedTerm& loaded) {
-    TermEntry& entry = termIndex.emplace_back();
-    entry.Term = texts.intern(loaded.term);
-    entry.DocCount = loaded.docCount;
-    entry.IDF = loaded.idf;
-    postings.addTerm(loaded.docIDs, loaded.termCounts, loaded.docIDsAbsent,
-                     loaded.termCountsAbsent);
-  });
-
-  docIndex.reserve(tables.documentCount());
-  std::vector<uint32_t> terms;
-  tables.forEachDocument([&](const LoadedDocument& loaded) {
-    terms.clear();
-    for (std::string_view term : loaded.terms) terms.push_back(texts.intern(term));
-    int32_t position = static_cast<int32_t>(docIndex.size());
-    uint32_t docID = docIds.intern(loaded.docID);
-    docIndex.append(docID, loaded.totalTerms, loaded.uniqueTerms, terms, loaded.termFreqs,
-                    loaded.termsAbsent, loaded.termFreqsAbsent);
-    mapDocument(docID, position);
-  });
+  termIndexPresent = termTablePresent;
+  docIndexPresent = documentTablePresent;
+  termIndex = std::move(built.termIndex);
+  postings = std::move(built.postings);
+  texts = std::move(built.texts);
+  docIndex = std::move(built.docIndex);
+  docIds = std::move(built.docIds);
+  latestPositions = std::move(built.latestPositions);
   // termMap: a term stored twice maps to its last position.
   growTextArrays();
   for (size_t p = 0; p < termIndex.size(); ++p) {
@@ -50,34 +309,15 @@ void Index::restoreFromData(LoadedTables& tables, bool loadCorpus) {
   avgDocLength = tables.avgDocLength();
   statsComputed = tables.statsComputed();
 
-  if (!loadCorpus) return;
-  if (tables.tokenListCount() > 0) {
-    tokenizedDocs.makePresent();
-    std::vector<uint32_t> tokens;
-    std::vector<uint32_t> documentTerms;
-    DocumentTermIds termIds;
-    size_t position = 0;
-    tables.forEachTokenList([&](const LoadedTables::TokenList& list) {
-      tokens.clear();
-      if (list) {
-        // The tokens of the document at the same position are nearly always
-        // among its terms.
-        docIndex.storedTerms(position, documentTerms);
-        termIds.assign(documentTerms, texts);
-        for (std::string_view token : *list) {
-          uint32_t id = termIds.find(token);
-          tokens.push_back(id != DocumentTermIds::kNone ? id : texts.intern(token));
-        }
-      }
-      tokenizedDocs.append(tokens);  // a null list becomes an empty one
-      ++position;
-    });
-    growTextArrays();
-  } else if (tables.documentTextCount() > 0) {
+  if (!loadCorpus) return true;
+  if (tokenListCount > 0) {
+    tokenizedDocs = std::move(built.tokenLists);
+  } else if (documentTextCount > 0) {
     // Only the texts' number is used: one absent list per saved text.
     tokenizedDocs.makePresent();
-    for (size_t i = 0; i < tables.documentTextCount(); ++i) tokenizedDocs.appendAbsent();
+    for (size_t i = 0; i < documentTextCount; ++i) tokenizedDocs.appendAbsent();
   }
+  return true;
 }
 
 }  // namespace quillrank

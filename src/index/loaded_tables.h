@@ -1,8 +1,9 @@
 // A saved index as a load hands it to the index: its parameters and
-// statistics, and its tables walked once each, in table order, an entry at a
-// time. Whoever read the saved form implements this; the index takes the
-// entries into its own tables (Index::restoreFromData) and keeps nothing of
-// them, so the views in an entry need to live only while it is taken.
+// statistics, and its tables in runs of consecutive entries, which the index
+// may walk on several threads at once, one run per thread. Whoever read the
+// saved form implements this; the index takes the entries into tables of its
+// own (Index::restoreFromData) and keeps nothing of them, so the views in an
+// entry need to live only while it is taken.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,9 @@ class LoadedTables {
  public:
   virtual ~LoadedTables() = default;
 
+  template <class Entry>
+  using Take = std::function<void(const Entry&)>;
+
   virtual BM25Params params() const = 0;
   virtual int32_t totalDocuments() const = 0;
   virtual double avgDocLength() const = 0;
@@ -50,23 +54,36 @@ class LoadedTables {
   // Whether each table is present: a null one is taken as absent.
   virtual bool termTablePresent() const = 0;
   virtual bool documentTablePresent() const = 0;
-  // The number of entries of each table, for reserving room; each walk
-  // calls `take` once per entry, in order. A walk may let go of its table
-  // as it ends: the peak of a load is then the saved form of what is still
-  // to be taken and the index's tables together.
+  // The number of entries of each table, and of its runs. A walk calls
+  // `take` once per entry of one run, in order, the entries of run r after
+  // those of the runs before it. It returns false when the saved form turns
+  // out not to be one the index can take after all; the load then keeps
+  // nothing. Each run is walked at most once.
   virtual size_t termCount() const = 0;
-  virtual void forEachTerm(const std::function<void(const LoadedTerm&)>& take) = 0;
+  virtual size_t termRuns() const = 0;
+  virtual bool forEachTerm(size_t run, const Take<LoadedTerm>& take) = 0;
   virtual size_t documentCount() const = 0;
-  virtual void forEachDocument(const std::function<void(const LoadedDocument&)>& take) = 0;
+  virtual size_t documentRuns() const = 0;
+  virtual bool forEachDocument(size_t run, const Take<LoadedDocument>& take) = 0;
 
   // The recorded token lists, one per saved document; nothing for a null
   // entry.
   using TokenList = std::optional<std::span<const std::string_view>>;
   virtual size_t tokenListCount() const = 0;
-  virtual void forEachTokenList(const std::function<void(const TokenList&)>& take) = 0;
+  virtual size_t tokenListRuns() const = 0;
+  virtual bool forEachTokenList(size_t run, const Take<TokenList>& take) = 0;
   // The number of saved document texts: where no token list was saved, each
   // stands for a token list that was not recorded.
   virtual size_t documentTextCount() const = 0;
+
+  // About how many bytes of the saved form a run holds, for reserving room
+  // before it is taken; 0 where that is not known.
+  enum class Kind { kTerms, kDocuments, kTokenLists };
+  virtual size_t runBytes(Kind, size_t) const { return 0; }
+
+  // Called once the walks are over: the saved form may be let go of, so that
+  // it and the index's finished tables are not held at the same time.
+  virtual void release() {}
 };
 
 }  // namespace quillrank

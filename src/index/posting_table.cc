@@ -107,6 +107,21 @@ void PostingTable::sealAnew() {
   }
 }
 
+void PostingTable::append(const PostingTable& run) {
+  seal();
+  const uint64_t firstTerm = termCount();
+  const uint64_t base = docIDs_.size();
+  docIDs_.insert(docIDs_.end(), run.docIDs_.begin(), run.docIDs_.end());
+  counts_.insert(counts_.end(), run.counts_.begin(), run.counts_.end());
+  for (size_t t = 1; t < run.begins_.size(); ++t) begins_.push_back(base + run.begins_[t]);
+  if (!run.absent_.empty()) {
+    absent_.resize(firstTerm, 0);
+    absent_.insert(absent_.end(), run.absent_.begin(), run.absent_.end());
+  }
+  if (!absent_.empty()) absent_.resize(termCount(), 0);
+  for (const auto& [key, count] : run.largeCounts_) largeCounts_[key + (firstTerm << 32)] = count;
+}
+
 void PostingTable::clear() {
   begins_.assign(1, 0);
   docIDs_.clear();

@@ -48,6 +48,9 @@ class PostingTable {
   void addTerm();
   template <class Ints = std::span<const int32_t>>
   void addTerm(const Ints& docIDs, const Ints& counts, bool docIDsAbsent, bool countsAbsent);
+  // Appends the terms of `run`, a table of postings all in place, after
+  // this table's own, in their order.
+  void append(const PostingTable& run);
   // Appends a posting to the list of `term`; absent lists that gain one are
   // present from then on.
   void add(uint32_t term, int32_t docID, int32_t count) {
@@ -70,6 +73,11 @@ class PostingTable {
     return term < absent_.size() && (absent_[term] & kCountsAbsent) != 0;
   }
   void reserveTerms(size_t terms) { begins_.reserve(terms + 1); }
+  void reservePostings(size_t postings) {
+    docIDs_.reserve(postings);
+    counts_.reserve(postings);
+  }
+  size_t postingCount() const { return docIDs_.size() + pending_.size(); }
   void clear();
 
  private:

@@ -4,13 +4,11 @@
 
 namespace quillrank {
 
-StringPool::StringPool() : slots_(0, SlotHash{}, SlotEqual{this}, MappedAllocator<uint64_t>()) {}
-
-StringPool::Probe::Probe(std::string_view text)
-    : text(text), hash(static_cast<uint32_t>(hashText(text))) {}
+StringPool::Probe::Probe(std::string_view text, const StringPool& pool)
+    : text(text), hash(static_cast<uint32_t>(hashText(text))), pool(&pool) {}
 
 uint32_t StringPool::intern(std::string_view text) {
-  Probe probe(text);
+  Probe probe(text, *this);
   auto found = slots_.find(probe);
   if (found != slots_.end()) return slotId(*found);
   uint32_t id = size();
@@ -21,7 +19,7 @@ uint32_t StringPool::intern(std::string_view text) {
 }
 
 uint32_t StringPool::find(std::string_view text) const {
-  auto found = slots_.find(Probe(text));
+  auto found = slots_.find(Probe(text, *this));
   return found == slots_.end() ? kNone : slotId(*found);
 }
 

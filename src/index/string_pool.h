@@ -19,9 +19,11 @@ class StringPool {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  StringPool();
+  StringPool() = default;
   StringPool(const StringPool&) = delete;
   StringPool& operator=(const StringPool&) = delete;
+  StringPool(StringPool&&) = default;
+  StringPool& operator=(StringPool&&) = default;
 
   // The id of `text`, adding it when it is new. Ids are given out 0, 1, 2, ...
   uint32_t intern(std::string_view text);
@@ -35,6 +37,12 @@ class StringPool {
   // Starts reading where text(id) will look, ahead of the call.
   void prefetchBounds(uint32_t id) const { __builtin_prefetch(&ends_[id == 0 ? 0 : id - 1]); }
   uint32_t size() const { return static_cast<uint32_t>(ends_.size()); }
+  // Makes room for `count` texts of `bytes` bytes together.
+  void reserve(size_t count, size_t bytes) {
+    ends_.reserve(count);
+    bytes_.reserve(bytes);
+    slots_.reserve(count);
+  }
   void clear();
 
  private:
@@ -43,11 +51,13 @@ class StringPool {
   static uint64_t slot(uint32_t hash, uint32_t id) { return (uint64_t{hash} << 32) | id; }
   static uint32_t slotId(uint64_t slot) { return static_cast<uint32_t>(slot); }
 
-  // A text looked up with its hash computed once.
+  // A text looked up with its hash computed once, and the pool whose texts
+  // the slots name: the table itself knows no pool, so that a pool can move.
   struct Probe {
-    explicit Probe(std::string_view text);
+    Probe(std::string_view text, const StringPool& pool);
     std::string_view text;
     uint32_t hash;
+    const StringPool* pool;
   };
   struct SlotHash {
     using is_transparent = void;
@@ -56,12 +66,11 @@ class StringPool {
   };
   struct SlotEqual {
     using is_transparent = void;
-    const StringPool* pool;
     bool operator()(uint64_t a, uint64_t b) const { return a == b; }
     bool operator()(const Probe& probe, uint64_t slot) const { return matches(probe, slot); }
     bool operator()(uint64_t slot, const Probe& probe) const { return matches(probe, slot); }
-    bool matches(const Probe& probe, uint64_t slot) const {
-      return (slot >> 32) == probe.hash && pool->text(slotId(slot)) == probe.text;
+    static bool matches(const Probe& probe, uint64_t slot) {
+      return (slot >> 32) == probe.hash && probe.pool->text(slotId(slot)) == probe.text;
     }
   };
 

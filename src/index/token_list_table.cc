@@ -18,6 +18,21 @@ void TokenListTable::append(std::span<const uint32_t> tokens) {
   ends_.push_back(bytes_.size());
 }
 
+void TokenListTable::append(const TokenListTable& run, const IdMap* tokenIdOf) {
+  present_ = true;
+  const uint64_t base = bytes_.size();
+  if (tokenIdOf == nullptr) {
+    bytes_.insert(bytes_.end(), run.bytes_.begin(), run.bytes_.end());
+    for (uint64_t end : run.ends_) ends_.push_back(end + base);  // the absent mark stays
+    return;
+  }
+  const uint8_t* at = run.bytes_.data();
+  for (uint64_t end : run.ends_) {
+    while (at < run.bytes_.data() + (end & ~kAbsent)) varint::append(bytes_, (*tokenIdOf)(varint::read(at)));
+    ends_.push_back(bytes_.size() | (end & kAbsent));
+  }
+}
+
 void TokenListTable::appendAbsent() {
   present_ = true;
   ends_.push_back(bytes_.size() | kAbsent);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,15 @@ class TokenListTable {
   // Each append makes the table present.
   void append(std::span<const uint32_t> tokens);
   void appendAbsent();
+  // Appends the entries of `run` after this table's own, each token as
+  // tokenIdOf(its id in `run`), or as it is where no tokenIdOf is given.
+  using IdMap = std::function<uint32_t(uint32_t)>;
+  void append(const TokenListTable& run, const IdMap* tokenIdOf);
+  void reserve(size_t lists, size_t bytes) {
+    ends_.reserve(lists);
+    bytes_.reserve(bytes);
+  }
+  size_t byteCount() const { return bytes_.size(); }
   // Makes the table present and empty.
   void makePresent();
   // Empties the table; a present table stays present, an absent one absent.

@@ -1,5 +1,7 @@
 #include "persist/saved_tables.h"
 
+#include "persist/record_views.h"
+
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -7,18 +9,9 @@
 namespace quillrank {
 namespace {
 
-// The elements of a packed list, in `values`.
-template <class Value, class Element>
-std::span<const Value> unpacked(const PackedList<Element>& list, std::vector<Value>& values) {
-  values.clear();
-  values.reserve(list.size());
-  for (Value value : list) values.push_back(value);
-  return values;
-}
-
 // Lets go of a list's buffer.
 template <class Element>
-void release(PackedList<Element>& list) {
+void letGo(PackedList<Element>& list) {
   PackedList<Element>().swap(list);
 }
 
@@ -26,37 +19,39 @@ void release(PackedList<Element>& list) {
 
 size_t SavedTables::termCount() const { return data_.TermIndex.size(); }
 
-void SavedTables::forEachTerm(const std::function<void(const LoadedTerm&)>& take) {
+// Each walk lets go of its table as it ends: the peak of a load is then the
+// saved form of what is still to be taken and the index's tables together.
+bool SavedTables::forEachTerm(size_t, const Take<LoadedTerm>& take) {
   std::vector<int32_t> docIDs, counts;
   // A checked record has no null entry.
   for (const std::optional<TermEntryRecord>& record : data_.TermIndex) {
-    take({record->Term, record->DocCount, record->IDF, unpacked(record->DocIDs, docIDs),
-          unpacked(record->TermCounts, counts), !record->DocIDs.has_value(),
-          !record->TermCounts.has_value()});
+    take(termView(*record, docIDs, counts));
   }
-  release(data_.TermIndex);
+  letGo(data_.TermIndex);
+  return true;
 }
 
 size_t SavedTables::documentCount() const { return data_.DocIndex.size(); }
 
-void SavedTables::forEachDocument(const std::function<void(const LoadedDocument&)>& take) {
+bool SavedTables::forEachDocument(size_t, const Take<LoadedDocument>& take) {
   std::vector<std::string_view> terms;
   std::vector<int32_t> freqs;
   for (const std::optional<DocumentEntryRecord>& record : data_.DocIndex) {
-    take({record->DocID, record->TotalTerms, record->UniqueTerms, unpacked(record->Terms, terms),
-          unpacked(record->TermFreqs, freqs), !record->Terms.has_value(),
-          !record->TermFreqs.has_value()});
+    take(documentView(*record, terms, freqs));
   }
-  release(data_.DocIndex);
+  letGo(data_.DocIndex);
+  return true;
 }
 
 size_t SavedTables::tokenListCount() const { return data_.TokenizedDocs.size(); }
 
-void SavedTables::forEachTokenList(const std::function<void(const TokenList&)>& take) {
+bool SavedTables::forEachTokenList(size_t, const Take<TokenList>& take) {
   std::vector<std::string_view> tokens;
   for (const PackedList<std::string>& list : data_.TokenizedDocs) {
     take(list.has_value() ? TokenList(unpacked(list, tokens)) : std::nullopt);
   }
+  letGo(data_.TokenizedDocs);
+  return true;
 }
 
 size_t SavedTables::documentTextCount() const { return data_.Documents.size(); }

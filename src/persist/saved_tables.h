@@ -1,5 +1,5 @@
 // A decoded, checked saved record as the tables a load hands the index: each
-// table walked once, each entry given as views of the record.
+// table one run, walked once, each entry given as views of the record.
 #pragma once
 
 #include "index/loaded_tables.h"
@@ -19,11 +19,14 @@ class SavedTables final : public LoadedTables {
   bool documentTablePresent() const override { return data_.DocIndex.has_value(); }
 
   size_t termCount() const override;
-  void forEachTerm(const std::function<void(const LoadedTerm&)>& take) override;
+  size_t termRuns() const override { return 1; }
+  bool forEachTerm(size_t run, const Take<LoadedTerm>& take) override;
   size_t documentCount() const override;
-  void forEachDocument(const std::function<void(const LoadedDocument&)>& take) override;
+  size_t documentRuns() const override { return 1; }
+  bool forEachDocument(size_t run, const Take<LoadedDocument>& take) override;
   size_t tokenListCount() const override;
-  void forEachTokenList(const std::function<void(const TokenList&)>& take) override;
+  size_t tokenListRuns() const override { return 1; }
+  bool forEachTokenList(size_t run, const Take<TokenList>& take) override;
   size_t documentTextCount() const override;
 
  private:
