@@ -1,15 +1,21 @@
 #include "persist/index_file.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "index/batch_workers.h"
 #include "json/reader.h"
+#include "json/syntax.h"
 #include "json/writer.h"
 #include "persist/file_replacement.h"
 #include "persist/file_system.h"
 #include "persist/index_data.h"
 #include "persist/index_data_limits.h"
 #include "persist/index_data_writer.h"
+#include "persist/record_text_tables.h"
 #include "persist/saved_tables.h"
 
 namespace quillrank {
@@ -86,7 +92,42 @@ Result<IndexData> readIndexData(const std::string& filePath) {
   return data;
 }
 
+// The document texts of a documents file, when it is there.
+Result<std::optional<PackedList<std::string>>> readDocumentTexts(const std::string& documentsFile) {
+  if (!pathExists(documentsFile)) return std::optional<PackedList<std::string>>();
+  Result<FileText> file = readFile(documentsFile);
+  if (!file.ok()) return file.status().wrap("failed to read documents file");
+  PackedList<std::string> documents;
+  Status decoded = readJson(file.value().text(), documents);
+  if (!decoded.ok()) return decoded.wrap("failed to unmarshal documents");
+  return std::optional<PackedList<std::string>>(std::move(documents));
+}
+
+// The quick load: the saved record read straight from its text into the
+// index's tables, on every core (RecordTextTables). False, with the index as
+// it was, where it does not take the files; the general load then reads them
+// again and decides, so that both agree on every outcome.
+bool loadQuickly(Index& index, const std::string& indexFile,
+                 const std::optional<std::string>& documentsFile, bool loadCorpus) {
+  Result<FileText> file = readFile(indexFile);
+  if (!file.ok()) return false;
+  JsonOutline outline;
+  outline.spacing = std::max(outline.spacing, file.value().text().size() /
+                                                  (RecordTextTables::kRunsPerCore * everyCore()));
+  if (!checkJsonSyntax(file.value().text(), &outline).ok()) return false;
+  std::unique_ptr<RecordTextTables> tables =
+      RecordTextTables::open(std::move(file).value(), outline);
+  if (!tables || !tables->checkUnwalkedValues(loadCorpus)) return false;
+  if (documentsFile) {
+    Result<std::optional<PackedList<std::string>>> documents = readDocumentTexts(*documentsFile);
+    if (!documents.ok()) return false;
+    if (documents.value()) tables->replaceDocumentTexts(documents.value()->size());
+  }
+  return index.restoreFromData(*tables, loadCorpus);
+}
+
 Status loadFromFile(Index& index, const std::string& filePath, bool loadCorpus) {
+  if (loadQuickly(index, filePath, std::nullopt, loadCorpus)) return Status::success();
   Result<IndexData> data = readIndexData(filePath);
   if (!data.ok()) return data.status();
   SavedTables tables(std::move(data).value());
@@ -95,16 +136,16 @@ Status loadFromFile(Index& index, const std::string& filePath, bool loadCorpus) 
 }
 
 Status loadFromDirectory(Index& index, const std::string& dirPath, bool loadCorpus) {
-  Result<IndexData> data = readIndexData(joinPath(dirPath, "index.json"));
+  std::string indexFile = joinPath(dirPath, "index.json");
+  std::optional<std::string> documentsFile;
+  if (loadCorpus) documentsFile = joinPath(dirPath, "documents.json");
+  if (loadQuickly(index, indexFile, documentsFile, loadCorpus)) return Status::success();
+  Result<IndexData> data = readIndexData(indexFile);
   if (!data.ok()) return data.status();
-  std::string documentsFile = joinPath(dirPath, "documents.json");
-  if (loadCorpus && pathExists(documentsFile)) {
-    Result<FileText> file = readFile(documentsFile);
-    if (!file.ok()) return file.status().wrap("failed to read documents file");
-    PackedList<std::string> documents;
-    Status decoded = readJson(file.value().text(), documents);
-    if (!decoded.ok()) return decoded.wrap("failed to unmarshal documents");
-    data.value().Documents = std::move(documents);
+  if (documentsFile) {
+    Result<std::optional<PackedList<std::string>>> documents = readDocumentTexts(*documentsFile);
+    if (!documents.ok()) return documents.status();
+    if (documents.value()) data.value().Documents = std::move(*documents.value());
   }
   SavedTables tables(std::move(data).value());
   index.restoreFromData(tables, loadCorpus);
