@@ -37,9 +37,13 @@ class DocumentTable {
   bool termsFromTokens(size_t position) const {
     return (rows_[position].flags & kTermsFromTokens) != 0;
   }
-  int32_t totalTerms(size_t position) const { return rows_[position].totalTerms; }
+  int32_t totalTerms(size_t position) const { return lengths_[position]; }
+  // The sum of every document's TotalTerms, kept as documents join: in 64
+  // bits, so that a corpus past 2^31 tokens cannot wrap.
+  int64_t totalLength() const { return totalLength_; }
   uint32_t docID(size_t position) const { return rows_[position].docID; }
   void prefetchRow(size_t position) const { __builtin_prefetch(&rows_[position]); }
+  void prefetchTotalTerms(size_t position) const { __builtin_prefetch(&lengths_[position]); }
 
   // Appends a document with lists of its own; terms and freqs have the same
   // length (an absent list is given empty, and the other one is then empty
@@ -50,7 +54,10 @@ class DocumentTable {
   // Appends a document whose lists are those of its recorded token list,
   // which lies at the same position of the index's token list table.
   void appendFromTokens(uint32_t docID, int32_t totalTerms, int32_t uniqueTerms);
-  void reserve(size_t documents) { rows_.reserve(documents); }
+  void reserve(size_t documents) {
+    rows_.reserve(documents);
+    lengths_.reserve(documents);
+  }
   // Empties the table; the room reserved for entries stays.
   void clear();
 
@@ -60,17 +67,21 @@ class DocumentTable {
   static constexpr uint32_t kTermsFromTokens = 4;
   struct Row {
     uint32_t docID;
-    int32_t totalTerms;
     int32_t uniqueTerms;
     uint32_t flags;
   };
 
   MappedVector<Row> rows_;
+  // Each document's TotalTerms, apart from the rest of its row: scoring
+  // reads it for every posting, at scattered positions, and a dense array
+  // of them stays in the caches.
+  MappedVector<int32_t> lengths_;
   // Stored lists: per term its text id, then its count as a signed varint.
   MappedVector<uint8_t> lists_;
   // The end of each document's stored lists in lists_, from the first
   // document that stores any: a table of added documents has none.
   MappedVector<uint64_t> listEnds_;
+  int64_t totalLength_ = 0;
 };
 
 }  // namespace quillrank

@@ -65,8 +65,8 @@ Status Index::AddDocument(std::string_view docID, std::string_view content,
   recordTokens(position, tokenScratch);
   post(position, distinctScratch.terms, distinctScratch.counts);
   // Stale until the next read: adding 10,000 documents then searching once
-  // costs one statistics pass, not 10,000.
-  markStale();
+  // costs one refresh, not 10,000.
+  statsComputed = false;
   return Status::success();
 }
 
@@ -108,6 +108,7 @@ void Index::post(int32_t position, std::span<const uint32_t> terms,
     if (termPosition < 0) {
       termPosition = static_cast<int32_t>(termIndex.size());
       termIndex.emplace_back().Term = terms[i];
+      idfGenerations.push_back(0);
       postings.addTerm();
     }
     TermEntry& entry = termIndex[termPosition];
@@ -119,11 +120,12 @@ void Index::post(int32_t position, std::span<const uint32_t> terms,
 
 void Index::SetParameters(const BM25Params& newParams) {
   params = newParams;
-  markStale();
+  statsComputed = false;
 }
 
 void Index::Clear() {
   termIndex.clear();
+  idfGenerations.clear();
   postings.clear();
   docIndex.clear();
   texts.clear();
@@ -132,13 +134,8 @@ void Index::Clear() {
   latestPositions.clear();
   totalDocuments = 0;
   avgDocLength = 0;
-  markStale();
-  tokenizedDocs.clear();
-}
-
-void Index::markStale() {
   statsComputed = false;
-  lengthTermsCurrent = false;
+  tokenizedDocs.clear();
 }
 
 int32_t Index::termPosition(std::string_view term) const {

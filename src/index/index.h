@@ -42,7 +42,9 @@ class JsonWriter;
 struct TermEntry {
   uint32_t Term = 0;
   int32_t DocCount = 0;          // number of postings
-  double IDF = 0;                // as of the last statistics refresh
+  // As of the last statistics refresh once read after it (Index::idfOf,
+  // or every one by Index::computeStatistics); 0 in a new entry.
+  double IDF = 0;
 };
 
 struct TermStats {
@@ -73,8 +75,17 @@ class Index {
   // The recorded token lists themselves, not a copy.
   const TokenListTable& GetTokenizedDocuments() const { return tokenizedDocs; }
 
-  // Statistics and scoring.
+  // Statistics and scoring. computeStatistics() brings every statistic up
+  // to date: the document count, the average length and every term's IDF.
+  // computeCorpusStatistics() brings the count and the average up to date
+  // at once and each IDF when it is read through idfOf(), so that a search
+  // after an add pays for the terms it reads, not for the term table. Both
+  // do nothing while the statistics are current.
   void computeStatistics();
+  void computeCorpusStatistics();
+  // The IDF of the term at a term position, made current if it is not; the
+  // corpus statistics must be current.
+  double idfOf(int32_t termPosition);
   double calculateIDF(int32_t docCount) const;
   double calculateBM25Score(int32_t termFreq, int32_t docPos, double idf) const;
   double GetTermIDF(std::string_view term);
@@ -148,15 +159,15 @@ class Index {
   template <class Visit>
   void visitDocIdTexts(std::span<const ScoredDocument> ranked, Visit visit) const;
   // Starts reading what scoring the posting a few places after `i` of a
-  // list will read at scattered places: the document's length term and its
-  // entry in `docScores`. The postings' documents lie far apart, so that the
+  // run will read at scattered places: the document's length and its entry
+  // in `docScores`. The postings' documents lie far apart, so that the
   // waits of successive postings then overlap.
-  void prefetchPosting(const PostingList& list, size_t i, const ScoreMap& docScores) const {
+  void prefetchPosting(const PostingRun& run, size_t i, const ScoreMap& docScores) const {
     constexpr size_t kAhead = 16;
-    if (i + kAhead >= list.size) return;
-    int32_t docPos = list.docIDs[i + kAhead];
-    if (docPos < 0 || static_cast<size_t>(docPos) >= lengthTerms.size()) return;
-    __builtin_prefetch(&lengthTerms[docPos]);
+    if (i + kAhead >= run.size) return;
+    int32_t docPos = run.docIDs[i + kAhead];
+    if (docPos < 0 || static_cast<size_t>(docPos) >= docIndex.size()) return;
+    docIndex.prefetchTotalTerms(docPos);
     docScores.prefetch(docPos);
   }
   // termMap: the term position of a term, or -1.
@@ -170,13 +181,15 @@ class Index {
   bool statisticsCurrent() const { return statsComputed; }
 
  private:
-  // Marks the statistics, and what scoring caches from them, stale.
-  void markStale();
-  // K1 * ((1 - B) + B * (TotalTerms / avgDocLength)) of one document.
-  double lengthTermOf(int32_t docPos) const;
-  // Caches every document's length term; call after computeStatistics() and
-  // before searches read the index from several threads.
+  // Brings all that a search reads up to date (every statistic, the posting
+  // table sealed), so that searches from several threads only read.
   void prepareScoring();
+  // Makes every IDF stale at once: the refresh that changes them begins a
+  // new generation.
+  void startIDFGeneration();
+  // Takes the statistics that a load stores, its IDFs among them, as those
+  // in force (persist/).
+  void restoreStatistics(int32_t storedDocuments, double storedAverage, bool storedComputed);
   void mapDocument(uint32_t docID, int32_t position);
   void recordTokens(size_t position, std::span<const uint32_t> tokens);
   void post(int32_t position, std::span<const uint32_t> terms, std::span<const int32_t> counts);
@@ -217,9 +230,11 @@ class Index {
   bool cacheEnabled = false;
   TokenListTable tokenizedDocs;
 
-  // Each document's length term as of the last prepareScoring().
-  MappedVector<double> lengthTerms;
-  bool lengthTermsCurrent = false;
+  // A term's IDF is current while its entry here equals idfGeneration,
+  // which each refresh that changes the IDFs advances; 0 is never current.
+  MappedVector<uint32_t> idfGenerations;  // parallel to termIndex
+  uint32_t idfGeneration = 1;
+  bool allIDFsCurrent = false;
 
   // Scratch of AddDocument, kept to avoid allocating per document.
   std::vector<uint32_t> tokenScratch;
@@ -227,11 +242,15 @@ class Index {
 };
 
 // The grouping is fixed: (idf * (tf * (K1 + 1))) / (tf + lengthTerm), where
-// lengthTerm = K1 * ((1 - B) + B * (docLength / avgDocLength)) is the same
-// value whether cached or computed on the spot. Inline: it runs per posting.
+// lengthTerm = K1 * ((1 - B) + B * (docLength / avgDocLength)). Computed per
+// posting rather than cached per document: nothing to make current after an
+// add, and measured no slower, since the dense lengths stay in the caches
+// better than a double per document did. Inline: it runs per posting.
 inline double Index::calculateBM25Score(int32_t termFreq, int32_t docPos, double idf) const {
   if (avgDocLength <= 0) return 0;
-  double lengthTerm = lengthTermsCurrent ? lengthTerms[docPos] : lengthTermOf(docPos);
+  double docLength = static_cast<double>(docIndex.totalTerms(docPos));
+  double normalizedLength = docLength / avgDocLength;
+  double lengthTerm = params.K1 * ((1.0 - params.B) + params.B * normalizedLength);
   double frequency = static_cast<double>(termFreq);
   double numerator = frequency * (params.K1 + 1.0);
   double denominator = frequency + lengthTerm;

@@ -14,8 +14,7 @@ std::vector<SearchResult> Index::Search(std::string_view query, const Tokenizer&
 
 std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer& tokenizer,
                                         int32_t limit) {
-  computeStatistics();
-  prepareScoring();
+  computeCorpusStatistics();
   TokenList queryTerms = tokenizer.Tokenize(query);
   if (queryTerms.empty()) return {};
 
@@ -25,12 +24,14 @@ std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer&
   for (std::string_view token : queryTerms) {
     int32_t position = termPosition(token);
     if (position < 0) continue;
-    const double idf = termIndex[position].IDF;
+    const double idf = idfOf(position);
     const PostingList list = postingList(position);
-    for (size_t i = 0; i < list.size; ++i) {
-      prefetchPosting(list, i, *docScores);
-      int32_t docPos = list.docIDs[i];
-      docScores->add(docPos, calculateBM25Score(list.count(i), docPos, idf));
+    for (const PostingRun& run : list.runs()) {
+      for (size_t i = 0; i < run.size; ++i) {
+        prefetchPosting(run, i, *docScores);
+        int32_t docPos = run.docIDs[i];
+        docScores->add(docPos, calculateBM25Score(list.count(run, i), docPos, idf));
+      }
     }
   }
 

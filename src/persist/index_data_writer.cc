@@ -55,10 +55,10 @@ void Index::encodeIndexData(JsonWriter& writer, bool includeDocuments) const {
     writer.key("DocCount");
     writer.integer(entry.DocCount);
     writer.key("DocIDs");
-    writeList(writer, list.size, [&](size_t i) { return list.docIDs[i]; },
+    writeList(writer, list.size(), [&](size_t i) { return list.docID(i); },
               postings.docIDsAbsent(list.term));
     writer.key("TermCounts");
-    writeList(writer, list.size, [&](size_t i) { return list.count(i); },
+    writeList(writer, list.size(), [&](size_t i) { return list.count(i); },
               postings.countsAbsent(list.term));
     writer.key("IDF");
     writer.number(entry.IDF);

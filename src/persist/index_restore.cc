@@ -76,9 +76,7 @@ void Index::restoreFromData(IndexData&& data, bool loadCorpus) {
   }
 
   // Taken without any test; while the flag stays true they are used as stored.
-  totalDocuments = data.TotalDocuments;
-  avgDocLength = data.AvgDocLength;
-  statsComputed = data.StatsComputed;
+  restoreStatistics(data.TotalDocuments, data.AvgDocLength, data.StatsComputed);
 
   if (!loadCorpus) return;
   if (data.TokenizedDocs && !data.TokenizedDocs->empty()) {
