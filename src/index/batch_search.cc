@@ -92,6 +92,7 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
   int64_t documentsProcessed = 0;
   const int64_t stopAfter = 10 * static_cast<int64_t>(k);
   const int64_t documents = static_cast<int64_t>(docIndex.size());
+  PostingScorer postingScorer = scorer();
 
   for (const TermEntry* entry : termEntries) {
     if (entry->IDF < params.Epsilon) continue;
@@ -101,8 +102,8 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
         prefetchPosting(run, i, *docScores);
         int32_t docPos = run.docIDs[i];
         if (docPos < 0 || docPos >= documents) continue;
-        double sum =
-            docScores->add(docPos, calculateBM25Score(list.count(run, i), docPos, entry->IDF));
+        double score = postingScorer.score(list.count(run, i), docPos, entry->IDF);
+        double sum = docScores->add(docPos, score);
         int32_t slot = slots.find(docPos);
         // The heap's score of a document always equals its running sum.
         if (slot >= 0) {

@@ -38,6 +38,7 @@ class DocumentTable {
     return (rows_[position].flags & kTermsFromTokens) != 0;
   }
   int32_t totalTerms(size_t position) const { return lengths_[position]; }
+  const int32_t* totalTermsData() const { return lengths_.data(); }
   // The sum of every document's TotalTerms, kept as documents join: in 64
   // bits, so that a corpus past 2^31 tokens cannot wrap.
   int64_t totalLength() const { return totalLength_; }

@@ -21,6 +21,7 @@
 #include "index/distinct_terms.h"
 #include "index/document_table.h"
 #include "index/mapped_vector.h"
+#include "index/posting_scorer.h"
 #include "index/posting_table.h"
 #include "index/records.h"
 #include "index/search_result_heap.h"
@@ -181,12 +182,21 @@ class Index {
   bool statisticsCurrent() const { return statsComputed; }
 
  private:
-  // Brings all that a search reads up to date (every statistic, the posting
-  // table sealed), so that searches from several threads only read.
+  // Brings all that a search reads up to date (every statistic, every
+  // length term of the table, the posting table sealed), so that searches
+  // from several threads only read.
   void prepareScoring();
-  // Makes every IDF stale at once: the refresh that changes them begins a
-  // new generation.
-  void startIDFGeneration();
+  // Makes every IDF and length term stale at once: each refresh that
+  // changes them, and each load, begins a new generation.
+  void startGeneration();
+  // The scores of one search's postings, the same as calculateBM25Score's.
+  // It writes a length term only where the table lacks it, which never
+  // happens from prepareScoring() to the next change: searches that run
+  // side by side after it only read.
+  PostingScorer scorer() {
+    return PostingScorer(docIndex.totalTermsData(), lengthTerms.data(), lengthTerms.size(),
+                         statsGeneration, avgDocLength, params);
+  }
   // Takes the statistics that a load stores, its IDFs among them, as those
   // in force (persist/).
   void restoreStatistics(int32_t storedDocuments, double storedAverage, bool storedComputed);
@@ -230,31 +240,28 @@ class Index {
   bool cacheEnabled = false;
   TokenListTable tokenizedDocs;
 
-  // A term's IDF is current while its entry here equals idfGeneration,
-  // which each refresh that changes the IDFs advances; 0 is never current.
+  // A term's IDF, and the length term of a length, is current while its
+  // stamp equals statsGeneration; 0 is never current.
+  uint32_t statsGeneration = 1;
   MappedVector<uint32_t> idfGenerations;  // parallel to termIndex
-  uint32_t idfGeneration = 1;
   bool allIDFsCurrent = false;
+  // The length terms by document length, below kLengthTerms: the lengths
+  // of real documents are few, so a search computes each once per
+  // generation rather than once per posting, and no table by document has
+  // to be made anew after each add. Longer documents compute theirs.
+  static constexpr size_t kLengthTerms = 4096;
+  MappedVector<LengthTerm> lengthTerms;  // made at the first refresh
+  bool lengthTermsFilled = false;
 
   // Scratch of AddDocument, kept to avoid allocating per document.
   std::vector<uint32_t> tokenScratch;
   DistinctTerms distinctScratch;
 };
 
-// The grouping is fixed: (idf * (tf * (K1 + 1))) / (tf + lengthTerm), where
-// lengthTerm = K1 * ((1 - B) + B * (docLength / avgDocLength)). Computed per
-// posting rather than cached per document: nothing to make current after an
-// add, and measured no slower, since the dense lengths stay in the caches
-// better than a double per document did. Inline: it runs per posting.
 inline double Index::calculateBM25Score(int32_t termFreq, int32_t docPos, double idf) const {
   if (avgDocLength <= 0) return 0;
-  double docLength = static_cast<double>(docIndex.totalTerms(docPos));
-  double normalizedLength = docLength / avgDocLength;
-  double lengthTerm = params.K1 * ((1.0 - params.B) + params.B * normalizedLength);
-  double frequency = static_cast<double>(termFreq);
-  double numerator = frequency * (params.K1 + 1.0);
-  double denominator = frequency + lengthTerm;
-  return (idf * numerator) / denominator;
+  double lengthTerm = lengthTermOf(docIndex.totalTerms(docPos), avgDocLength, params.K1, params.B);
+  return bm25Score(termFreq, lengthTerm, idf, params.K1);
 }
 
 template <class Visit>

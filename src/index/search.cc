@@ -19,6 +19,7 @@ std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer&
   if (queryTerms.empty()) return {};
 
   ScorePool::Lease docScores = scorePool.take(docIndex.size());
+  PostingScorer postingScorer = scorer();
   // Contributions are added one at a time in the order of the query's
   // tokens; a repeated token counts again.
   for (std::string_view token : queryTerms) {
@@ -30,7 +31,7 @@ std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer&
       for (size_t i = 0; i < run.size; ++i) {
         prefetchPosting(run, i, *docScores);
         int32_t docPos = run.docIDs[i];
-        docScores->add(docPos, calculateBM25Score(list.count(run, i), docPos, idf));
+        docScores->add(docPos, postingScorer.score(list.count(run, i), docPos, idf));
       }
     }
   }

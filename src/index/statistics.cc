@@ -1,11 +1,13 @@
 // Corpus statistics (document count, average document length, every term's
-// IDF), refreshed lazily, and the BM25 score of one posting. All arithmetic
-// is IEEE double, each operation rounded by itself in the grouping written
-// here (the build forbids fused multiply-add): results are bit-exact.
+// IDF), refreshed lazily, and the length terms that scoring reads. All
+// arithmetic is IEEE double, each operation rounded by itself in the
+// grouping written here (the build forbids fused multiply-add): results are
+// bit-exact.
 //
 // A refresh costs no pass over the tables: the document table keeps the sum
-// of the lengths, and each IDF is computed when it is first read after the
-// refresh, from the same figures, so it is the value a pass would give.
+// of the lengths, and each IDF and length term is computed when it is first
+// read after the refresh, from the same figures, so it is the value a pass
+// would give.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -34,22 +36,25 @@ void Index::computeCorpusStatistics() {
     return;
   }
   avgDocLength = static_cast<double>(docIndex.totalLength()) / static_cast<double>(totalDocuments);
-  startIDFGeneration();
+  startGeneration();
 }
 
-void Index::startIDFGeneration() {
+void Index::startGeneration() {
   allIDFsCurrent = false;
-  if (++idfGeneration != 0) return;
+  lengthTermsFilled = false;
+  if (lengthTerms.empty()) lengthTerms.resize(kLengthTerms, {0, 0});
+  if (++statsGeneration != 0) return;
   // Once in 2^32 refreshes the count wraps: no stamp may then pass for current.
   std::fill(idfGenerations.begin(), idfGenerations.end(), 0);
-  idfGeneration = 1;
+  for (LengthTerm& entry : lengthTerms) entry.generation = 0;
+  statsGeneration = 1;
 }
 
 double Index::idfOf(int32_t termPosition) {
   TermEntry& entry = termIndex[termPosition];
-  if (idfGenerations[termPosition] != idfGeneration) {
+  if (idfGenerations[termPosition] != statsGeneration) {
     entry.IDF = calculateIDF(entry.DocCount);
-    idfGenerations[termPosition] = idfGeneration;
+    idfGenerations[termPosition] = statsGeneration;
   }
   return entry.IDF;
 }
@@ -59,8 +64,10 @@ void Index::restoreStatistics(int32_t storedDocuments, double storedAverage, boo
   avgDocLength = storedAverage;
   statsComputed = storedComputed;
   // The stored IDFs are those in force until a change makes the statistics
-  // stale; with the flag stored false, the next refresh replaces them.
-  idfGenerations.assign(termIndex.size(), idfGeneration);
+  // stale; with the flag stored false, the next refresh replaces them. The
+  // length terms follow the stored average and parameters.
+  startGeneration();
+  idfGenerations.assign(termIndex.size(), statsGeneration);
   allIDFsCurrent = true;
 }
 
@@ -79,6 +86,12 @@ double Index::calculateIDF(int32_t docCount) const {
 void Index::prepareScoring() {
   computeStatistics();
   postings.seal();
+  if (lengthTermsFilled || avgDocLength <= 0) return;
+  for (size_t length = 0; length < lengthTerms.size(); ++length) {
+    double value = lengthTermOf(static_cast<int32_t>(length), avgDocLength, params.K1, params.B);
+    lengthTerms[length] = {value, statsGeneration};
+  }
+  lengthTermsFilled = true;
 }
 
 double Index::GetTermIDF(std::string_view term) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,6 +168,26 @@ TEST(Search, AfterEachAddFindsWhatAnIndexBuiltAtOnceFinds) {
         EXPECT_SAME_DOUBLE(liveIdfs[p].IDF, builtIdfs[p].IDF);
       }
     }
+  }
+}
+
+// Searches take a document's length term from a table by length, or
+// compute it where the length is beyond the table: either way the score is
+// the formula's.
+TEST(Search, ScoresDocumentsOfEveryLengthAsTheFormulaDoes) {
+  auto index = NewIndex(10, 0);
+  const int lengths[] = {1, 2, 4095, 4096, 4097, 10000};
+  for (int length : lengths) {
+    std::string text = "x";
+    for (int i = 1; i < length; ++i) text += " y";
+    ASSERT_TRUE(index->AddDocument(std::to_string(length), text, kTokens).ok());
+  }
+  double idf = index->GetTermIDF("x");
+  auto hits = index->Search("x", kTokens, 0);
+  ASSERT_EQ(hits.size(), std::size(lengths));
+  for (const SearchResult& hit : hits) {
+    int32_t position = index->documentPosition(hit.DocID);
+    EXPECT_SAME_DOUBLE(hit.Score, index->calculateBM25Score(1, position, idf)) << hit.DocID;
   }
 }
 

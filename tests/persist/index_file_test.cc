@@ -88,7 +88,12 @@ TEST_F(IndexFileTest, RoundTripsThroughEitherFormWithTheSameResults) {
   auto original = exampleIndex();
   for (const char* target : {"round.json", "round"}) {
     ASSERT_TRUE(original->Save(path(target), true).ok());
+    // Loaded into an index that has searched documents of the same lengths
+    // under other statistics.
     auto loaded = NewIndex(10, 10);
+    ASSERT_TRUE(loaded->AddDocument("e", "beta x", kTokens).ok());
+    ASSERT_TRUE(loaded->AddDocument("f", "alpha beta y", kTokens).ok());
+    ASSERT_EQ(loaded->Search("beta alpha", kTokens, 0).size(), 2u);
     ASSERT_TRUE(loaded->Load(path(target), true).ok());
     EXPECT_EQ(snapshot(*loaded, path("a.json")), snapshot(*original, path("b.json")));
     auto expected = original->Search("beta alpha", kTokens, 0);
