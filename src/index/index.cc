@@ -62,6 +62,7 @@ Status Index::AddDocument(std::string_view docID, std::string_view content,
                     distinctScratch.counts, false, false);
   }
   mapDocument(docIdText, position);
+  noteLength(totalTerms);
   recordTokens(position, tokenScratch);
   post(position, distinctScratch.terms, distinctScratch.counts);
   // Stale until the next read: adding 10,000 documents then searching once
@@ -132,6 +133,8 @@ void Index::Clear() {
   termPositions.clear();
   docIds.clear();
   latestPositions.clear();
+  tableLengths.clear();
+  lengthNoted.clear();
   totalDocuments = 0;
   avgDocLength = 0;
   statsComputed = false;

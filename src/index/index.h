@@ -138,9 +138,10 @@ class Index {
   // Read access to the tables.
   const MappedVector<TermEntry>& terms() const { return termIndex; }
   // The postings of the term at a position of the term table. Postings added
-  // since the last read are first moved into place, which changes nothing
-  // that can be seen: hence const, and hence no two calls on one index may
-  // overlap unless the table is sealed already (as within a batch).
+  // since the last read are first made readable (PostingTable::seal), which
+  // changes nothing that can be seen: hence const, and hence no two calls on
+  // one index may overlap unless the table is sealed already (as within a
+  // batch).
   PostingList postingList(int32_t termPosition) const {
     postings.seal();
     return postings.list(static_cast<uint32_t>(termPosition));
@@ -182,20 +183,22 @@ class Index {
   bool statisticsCurrent() const { return statsComputed; }
 
  private:
-  // Brings all that a search reads up to date (every statistic, every
-  // length term of the table, the posting table sealed), so that searches
-  // from several threads only read.
+  // Brings all that a search reads up to date (every statistic, the length
+  // terms, the posting table sealed), so that searches from several threads
+  // only read.
   void prepareScoring();
   // Makes every IDF and length term stale at once: each refresh that
   // changes them, and each load, begins a new generation.
   void startGeneration();
-  // The scores of one search's postings, the same as calculateBM25Score's.
-  // It writes a length term only where the table lacks it, which never
-  // happens from prepareScoring() to the next change: searches that run
-  // side by side after it only read.
-  PostingScorer scorer() {
+  // Notes a document's length among those whose length terms the table holds.
+  void noteLength(int32_t length);
+  // Makes the table's length terms current, once per generation.
+  void computeLengthTerms();
+  // The scores of one search's postings, the same as calculateBM25Score's;
+  // the length terms must be current.
+  PostingScorer scorer() const {
     return PostingScorer(docIndex.totalTermsData(), lengthTerms.data(), lengthTerms.size(),
-                         statsGeneration, avgDocLength, params);
+                         avgDocLength, params);
   }
   // Takes the statistics that a load stores, its IDFs among them, as those
   // in force (persist/).
@@ -240,18 +243,21 @@ class Index {
   bool cacheEnabled = false;
   TokenListTable tokenizedDocs;
 
-  // A term's IDF, and the length term of a length, is current while its
-  // stamp equals statsGeneration; 0 is never current.
+  // A term's IDF is current while its stamp equals statsGeneration, which
+  // each refresh that changes the statistics advances; 0 is never current.
   uint32_t statsGeneration = 1;
   MappedVector<uint32_t> idfGenerations;  // parallel to termIndex
   bool allIDFsCurrent = false;
-  // The length terms by document length, below kLengthTerms: the lengths
-  // of real documents are few, so a search computes each once per
-  // generation rather than once per posting, and no table by document has
-  // to be made anew after each add. Longer documents compute theirs.
+  // The length terms by document length, below kLengthTerms, current for
+  // the lengths that documents have (tableLengths) once lengthTermsCurrent:
+  // real documents have few distinct lengths, so a refresh computes a few
+  // hundred of them rather than one per document, and a search reads one
+  // per posting. Longer documents have theirs computed per posting.
   static constexpr size_t kLengthTerms = 4096;
-  MappedVector<LengthTerm> lengthTerms;  // made at the first refresh
-  bool lengthTermsFilled = false;
+  std::vector<double> lengthTerms;  // made at the first refresh
+  std::vector<int32_t> tableLengths;
+  std::vector<bool> lengthNoted;  // by length, below kLengthTerms
+  bool lengthTermsCurrent = false;
 
   // Scratch of AddDocument, kept to avoid allocating per document.
   std::vector<uint32_t> tokenScratch;

@@ -23,54 +23,39 @@ inline double bm25Score(int32_t termFreq, double lengthTerm, double idf, double 
   return (idf * numerator) / denominator;
 }
 
-// The length term of one document length, computed for one generation of
-// the statistics (0: none).
-struct LengthTerm {
-  double value;
-  uint32_t generation;
-};
-
 // What scoring the postings of one search reads, taken from the index once,
 // so that the loop over the postings holds it in registers rather than
 // reading it again after each store: the document lengths, the length terms
-// by length of the statistics' generation, the average and the parameters.
-// A length missing from the table is put there; a length beyond the table
-// is computed each time.
+// by length (current for every length that a document has below the
+// table's size), the average and the parameters. A length beyond the table
+// has its length term computed each time.
 class PostingScorer {
  public:
-  PostingScorer(const int32_t* lengths, LengthTerm* table, size_t tableSize, uint32_t generation,
-                double avgDocLength, const BM25Params& params)
+  PostingScorer(const int32_t* lengths, const double* table, size_t tableSize, double avgDocLength,
+                const BM25Params& params)
       : lengths_(lengths),
         table_(table),
         tableSize_(tableSize),
-        generation_(generation),
         avgDocLength_(avgDocLength),
         k1_(params.K1),
         b_(params.B) {}
 
   // Index::calculateBM25Score, bit for bit.
-  double score(int32_t termFreq, int32_t docPos, double idf) {
+  double score(int32_t termFreq, int32_t docPos, double idf) const {
     if (avgDocLength_ <= 0) return 0;
     return bm25Score(termFreq, lengthTermAt(docPos), idf, k1_);
   }
 
  private:
-  double lengthTermAt(int32_t docPos) {
+  double lengthTermAt(int32_t docPos) const {
     int32_t length = lengths_[docPos];
-    if (static_cast<size_t>(static_cast<uint32_t>(length)) >= tableSize_) {
-      return lengthTermOf(length, avgDocLength_, k1_, b_);
-    }
-    LengthTerm& entry = table_[length];
-    if (entry.generation != generation_) {
-      entry = {lengthTermOf(length, avgDocLength_, k1_, b_), generation_};
-    }
-    return entry.value;
+    if (static_cast<size_t>(static_cast<uint32_t>(length)) < tableSize_) return table_[length];
+    return lengthTermOf(length, avgDocLength_, k1_, b_);
   }
 
   const int32_t* lengths_;
-  LengthTerm* table_;
+  const double* table_;
   size_t tableSize_;
-  uint32_t generation_;
   double avgDocLength_;
   double k1_;
   double b_;

@@ -15,6 +15,7 @@ std::vector<SearchResult> Index::Search(std::string_view query, const Tokenizer&
 std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer& tokenizer,
                                         int32_t limit) {
   computeCorpusStatistics();
+  computeLengthTerms();  // within a batch: already current, only reads the flag
   TokenList queryTerms = tokenizer.Tokenize(query);
   if (queryTerms.empty()) return {};
 

@@ -41,13 +41,28 @@ void Index::computeCorpusStatistics() {
 
 void Index::startGeneration() {
   allIDFsCurrent = false;
-  lengthTermsFilled = false;
-  if (lengthTerms.empty()) lengthTerms.resize(kLengthTerms, {0, 0});
+  lengthTermsCurrent = false;
   if (++statsGeneration != 0) return;
   // Once in 2^32 refreshes the count wraps: no stamp may then pass for current.
   std::fill(idfGenerations.begin(), idfGenerations.end(), 0);
-  for (LengthTerm& entry : lengthTerms) entry.generation = 0;
   statsGeneration = 1;
+}
+
+void Index::noteLength(int32_t length) {
+  if (length < 0 || static_cast<size_t>(length) >= kLengthTerms) return;
+  if (lengthNoted.empty()) lengthNoted.resize(kLengthTerms);
+  if (lengthNoted[length]) return;
+  lengthNoted[length] = true;
+  tableLengths.push_back(length);
+}
+
+void Index::computeLengthTerms() {
+  if (lengthTermsCurrent || avgDocLength <= 0) return;
+  if (lengthTerms.empty()) lengthTerms.resize(kLengthTerms);
+  for (int32_t length : tableLengths) {
+    lengthTerms[length] = lengthTermOf(length, avgDocLength, params.K1, params.B);
+  }
+  lengthTermsCurrent = true;
 }
 
 double Index::idfOf(int32_t termPosition) {
@@ -66,6 +81,9 @@ void Index::restoreStatistics(int32_t storedDocuments, double storedAverage, boo
   // The stored IDFs are those in force until a change makes the statistics
   // stale; with the flag stored false, the next refresh replaces them. The
   // length terms follow the stored average and parameters.
+  for (size_t position = 0; position < docIndex.size(); ++position) {
+    noteLength(docIndex.totalTerms(position));
+  }
   startGeneration();
   idfGenerations.assign(termIndex.size(), statsGeneration);
   allIDFsCurrent = true;
@@ -86,12 +104,7 @@ double Index::calculateIDF(int32_t docCount) const {
 void Index::prepareScoring() {
   computeStatistics();
   postings.seal();
-  if (lengthTermsFilled || avgDocLength <= 0) return;
-  for (size_t length = 0; length < lengthTerms.size(); ++length) {
-    double value = lengthTermOf(static_cast<int32_t>(length), avgDocLength, params.K1, params.B);
-    lengthTerms[length] = {value, statsGeneration};
-  }
-  lengthTermsFilled = true;
+  computeLengthTerms();
 }
 
 double Index::GetTermIDF(std::string_view term) {
