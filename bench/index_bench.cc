@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "index/index.h"
+#include "persist/index_file.h"
+#include "capi/result_records.h"
 #include "persist/json_records.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 #include "resident_memory.h"
 #include "stopwatch.h"
 #include "synthetic_corpus.h"
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
   std::string file = "/tmp/quillrank-index-bench-" + std::to_string(getpid()) + ".json";
   for (bool withDocuments : {false, true}) {
     start = Clock::now();
-    if (!index->Save(file, withDocuments).ok()) return 1;
+    if (!Save(*index, file, withDocuments).ok()) return 1;
     double saveSeconds = secondsSince(start);
     FILE* saved = std::fopen(file.c_str(), "rb");
     std::fseek(saved, 0, SEEK_END);
@@ -101,7 +103,7 @@ int main(int argc, char** argv) {
     std::fclose(saved);
     auto loaded = NewIndex(documents, 0);
     start = Clock::now();
-    if (!loaded->Load(file, withDocuments).ok()) return 1;
+    if (!Load(*loaded, file, withDocuments).ok()) return 1;
     double loadSeconds = secondsSince(start);
     std::printf("%s documents: file %.0f MB (%.0f bytes per document); save %.0f MB/s "
                 "(%.0f documents/s), load %.0f MB/s (%.0f documents/s)\n",

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "persist/json_reader.h"
-#include "persist/json_syntax.h"
+#include "json/reader.h"
+#include "persist/index_data.h"
+#include "json/syntax.h"
 
 namespace quillrank {
 namespace {

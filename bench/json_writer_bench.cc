@@ -9,9 +9,10 @@
 
 #include "index/records.h"
 #include "persist/index_data.h"
-#include "persist/json_number.h"
+#include "json/number.h"
+#include "capi/result_records.h"
 #include "persist/json_records.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 
 namespace quillrank {
 namespace {
@@ -70,22 +71,23 @@ void BM_IndentedIndexData(benchmark::State& state) {
   std::vector<std::string> words;
   for (int t = 0; t < kTerms; ++t) words.push_back(randomWord(random));
   for (int t = 0; t < kTerms; ++t) {
-    TermEntryRecord term{words[t], 10, std::vector<int32_t>{}, std::vector<int32_t>{},
-                   randomScore(random)};
+    TermEntryRecord term{words[t], 10, PackedList<int32_t>(std::in_place),
+                         PackedList<int32_t>(std::in_place), randomScore(random)};
     for (int p = 0; p < 10; ++p) {
-      term.DocIDs->push_back(static_cast<int32_t>(random() % kDocuments));
-      term.TermCounts->push_back(static_cast<int32_t>(1 + random() % 5));
+      term.DocIDs.push_back(static_cast<int32_t>(random() % kDocuments));
+      term.TermCounts.push_back(static_cast<int32_t>(1 + random() % 5));
     }
-    data.TermIndex->push_back(std::move(term));
+    data.TermIndex.push_back(term);
   }
   for (int d = 0; d < kDocuments; ++d) {
-    DocumentEntryRecord document{"doc-" + std::to_string(d), 80, 40, std::vector<std::string>{},
-                           std::vector<int32_t>{}};
+    DocumentEntryRecord document{"doc-" + std::to_string(d), 80, 40,
+                                 PackedList<std::string>(std::in_place),
+                                 PackedList<int32_t>(std::in_place)};
     for (int t = 0; t < 40; ++t) {
-      document.Terms->push_back(words[random() % kTerms]);
-      document.TermFreqs->push_back(2);
+      document.Terms.push_back(words[random() % kTerms]);
+      document.TermFreqs.push_back(2);
     }
-    data.DocIndex->push_back(std::move(document));
+    data.DocIndex.push_back(document);
   }
   data.TotalDocuments = kDocuments;
   data.AvgDocLength = 80;

@@ -1,5 +1,5 @@
 // Walks over values of the library's JSON kinds, driven by their C++ types
-// as persist/json_record.h spells them: equality to the last bit of every
+// as json/record.h spells them: equality to the last bit of every
 // double, and a visit of every text.
 #pragma once
 
@@ -11,16 +11,18 @@
 #include <type_traits>
 #include <vector>
 
-#include "persist/json_record.h"
-#include "persist/json_write.h"
+#include "json/packed_list.h"
+#include "json/record.h"
+#include "json/value_writer.h"
 
 namespace fuzz {
 
-using quillrank::json_write_internal::kIsOptional;
-using quillrank::json_write_internal::kIsVector;
+using quillrank::kIsOptional;
+using quillrank::kIsPackedList;
+using quillrank::kIsVector;
 
 // Equal in every field, absent where the other is absent, and every double
-// with the same bits (so -0 differs from 0).
+// with the same bits (so -0 differs from 0), as packed lists compare.
 template <class T>
 bool sameValue(const T& left, const T& right) {
   if constexpr (std::is_same_v<T, double>) {
@@ -54,6 +56,15 @@ void forEachText(T& value, Visit&& visit) {
     if (value) forEachText(*value, visit);
   } else if constexpr (kIsVector<Plain>) {
     for (auto& element : value) forEachText(element, visit);
+  } else if constexpr (kIsPackedList<Plain>) {
+    // Each element unpacked, visited and packed again.
+    Plain visited = value.has_value() ? Plain(std::in_place) : Plain();
+    for (const auto& unpacked : value) {
+      typename Plain::value_type element(unpacked);
+      forEachText(element, visit);
+      visited.push_back(element);
+    }
+    if constexpr (!std::is_const_v<T>) value = std::move(visited);
   } else if constexpr (quillrank::IsJsonRecord<Plain>) {
     std::apply([&](const auto&... field) { (forEachText(value.*(field.member), visit), ...); },
                quillrank::JsonRecord<Plain>::fields);

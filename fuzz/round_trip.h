@@ -11,8 +11,8 @@
 
 #include "fuzz_support.h"
 #include "json_values.h"
-#include "persist/json_reader.h"
-#include "persist/json_write.h"
+#include "json/reader.h"
+#include "json/value_writer.h"
 
 namespace fuzz {
 
@@ -41,8 +41,11 @@ template <class T>
 void leaveOutEmptyMembers(T& value) {
   if constexpr (quillrank::IsJsonRecord<T>) {
     auto leaveOut = [](auto& member, bool omitWhenEmpty) {
-      if constexpr (kIsOptional<std::remove_reference_t<decltype(member)>>) {
+      using Member = std::remove_reference_t<decltype(member)>;
+      if constexpr (kIsOptional<Member>) {
         if (omitWhenEmpty && member && member->empty()) member.reset();
+      } else if constexpr (kIsPackedList<Member>) {
+        if (omitWhenEmpty && member.empty()) member.reset();
       }
     };
     std::apply(

@@ -33,9 +33,13 @@
  * - Threads: calls on one index must not overlap (an index has no lock of
  *   its own); calls on different indexes may run at the same time. A
  *   tokenizer never changes, so any number of threads may share one.
- *   BatchSearch runs its queries on up to four threads of its own, and
- *   SaveIndex may write, and let go of the file it replaced, on threads of
- *   its own; both return when their results are complete.
+ *   BatchSearch runs up to four of its queries at once, on the calling
+ *   thread and on threads that the library keeps for all batches (at most
+ *   12 in the whole process), and SaveIndex may write, and let go of the
+ *   file it replaced, on threads of its own; both return when their results
+ *   are complete.
+ * - A child of fork() may call every function, also when the parent forked
+ *   while the library was starting or while batches were running.
  * - The library is never unloaded and needs nothing but the C library.
  */
 #ifndef QUILLRANK_H
@@ -147,14 +151,20 @@ char* GetTermStats(long long handle, char* term);
  * token list and its text, rebuilt from its distinct terms (each repeated
  * as often as it occurs, in no fixed order), not the text that was added.
  * A file is replaced by a new file that has no name until it is complete,
- * so a failed or killed save leaves the old file whole (and, where the file
- * system has unnamed temporary files, nothing else behind); the new file
- * keeps the mode, owner and group of the file it replaces (new files get
- * 0644 less the umask). A symbolic link, even a dangling one, is written
+ * so a failed or killed save leaves the old file whole; the new file keeps
+ * the mode, owner and group of the file it replaces (new files get 0644
+ * less the umask). A killed save leaves nothing else behind where the file
+ * system has unnamed temporary files and /proc is mounted; elsewhere, and
+ * in the instant between completing the file and renaming it over an
+ * existing one, it may leave a hidden ".qr" + 6 hex digits + ".tmp" file in
+ * the target's folder. A symbolic link, even a dangling one, is written
  * through to its target. Where the folder refuses new files but the target
- * file is writable, the target is written in place. 0 on success; 1 for an
- * unknown handle, a NULL or empty path, a file or folder that cannot be
- * written, and an index holding a NaN or infinite number. */
+ * file is writable, the target is emptied and written in place (a failed or
+ * killed save then leaves it partly written). A pipe, device, socket or
+ * folder in the file's place fails the save at once and is left as it was.
+ * 0 on success; 1 for an unknown handle, a NULL or empty path, a file or
+ * folder that cannot be written, and an index holding a NaN or infinite
+ * number. */
 int SaveIndex(long long handle, char* path, int includeDocuments);
 
 /* Replaces the index's contents with a saved index, read from a file or a

@@ -1,5 +1,6 @@
 // A new, empty folder for the files of one test, removed with all it holds
-// when the test ends.
+// when the test ends; and a change of the current folder that is undone
+// before that.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,6 +31,23 @@ class ScratchFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// Makes `folder` the process's current folder for the life of this object,
+// then the one before again, so that no later test runs in a folder that
+// has been removed. Declare it after the ScratchFolder it enters.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::filesystem::path& folder)
+      : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~CurrentFolder() { std::filesystem::current_path(before_); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
 };
 
 }  // namespace quillrank::tests

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "persist/json_syntax.h"
-#include "persist/json_write.h"
+#include "json/syntax.h"
+#include "json/value_writer.h"
 #include "quillrank.h"
 
 namespace {

@@ -1,14 +1,21 @@
 // Loads any bytes from disk as a saved index into an index that holds one
-// document, then does with it what a host does. A failed load must leave the
-// index as it was. After a load that succeeds: single and batch searches,
-// the listings, statistics, matches and the token lists, then a save with
-// documents, which must load back with the same search results and save
-// again to the same text once its token lists have been through a load.
+// document, then does with it what a host does. The load may take at most 16
+// bytes of memory at its peak per byte of input, beyond a small allowance,
+// and a failed load must leave the index as it was. After a load that
+// succeeds: single and batch searches, the listings, statistics, matches and
+// the token lists, the adding of a document, then a save with documents,
+// which must load back with the same search results and save again to the
+// same text once its token lists have been through a load.
 //
 // Input: one byte of choices (bit 0: load the corpus; bit 1: the directory
 // form; bit 2: with a documents file), then the saved text; in the directory
 // form with a documents file, the text of "documents.json" follows the first
 // NUL byte.
+#include <sanitizer/allocator_interface.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,10 +28,12 @@
 
 #include "fuzz_support.h"
 #include "index/index.h"
+#include "persist/index_file.h"
+#include "capi/result_records.h"
 #include "json_values.h"
 #include "persist/file_system.h"
 #include "persist/json_records.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 #include "tokenize/default_tokenizer.h"
 #include "tokenize/smart_tokenizer.h"
 #include "tokenize/stopwords.h"
@@ -32,6 +41,63 @@
 using namespace quillrank;
 
 namespace {
+
+// The memory a load takes at its peak, counted while it runs: every block of
+// the heap, through the sanitizer's allocation hooks, and every mapping that
+// the index's large arrays make, through mmap and munmap, which this
+// fuzzer's link routes here (--wrap).
+namespace peak_memory {
+
+std::atomic<bool> counting{false};
+std::atomic<int64_t> live{0};
+std::atomic<int64_t> peak{0};
+
+// A file smaller than 64 KiB is read into a buffer of 64 KiB, of which only
+// the file's bytes are ever written: a block of that size counts as no more
+// than the input (which holds every file the load reads).
+constexpr size_t kLeastReadBuffer = 64 * 1024;
+std::atomic<size_t> inputBytes{0};
+
+int64_t counted(size_t size) {
+  if (size == kLeastReadBuffer) size = std::min(size, inputBytes.load(std::memory_order_relaxed));
+  return static_cast<int64_t>(size);
+}
+
+void add(int64_t bytes) {
+  int64_t now = live.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+  int64_t seen = peak.load(std::memory_order_relaxed);
+  while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+  }
+}
+
+void onMalloc(const volatile void*, size_t size) {
+  if (counting.load(std::memory_order_relaxed)) add(counted(size));
+}
+
+void onFree(const volatile void* block) {
+  if (counting.load(std::memory_order_relaxed)) {
+    add(-counted(__sanitizer_get_allocated_size(block)));
+  }
+}
+
+// The peak of what `body`, which reads `input` bytes of files, takes beyond
+// what was taken when it began.
+template <class Body>
+int64_t of(size_t input, Body body) {
+  inputBytes = input;
+  live = 0;
+  peak = 0;
+  counting = true;
+  body();
+  counting = false;
+  return peak;
+}
+
+}  // namespace peak_memory
+
+// What a load may take beyond 16 bytes per byte of input: the first blocks
+// of the tables and hash tables that even a load of "{}" makes.
+constexpr int64_t kLoadMemoryAllowance = 8 * 1024;
 
 const DefaultTokenizer kDefaultTokenizer;
 
@@ -50,7 +116,7 @@ std::unique_ptr<Index> indexWithOneDocument() {
 // it, so the witness that a failed load changed nothing.
 std::string savedText(Index& index, const std::string& name) {
   std::string path = fuzz::scratchFolder() + "/" + name;
-  FUZZ_CHECK(index.Save(path, true).ok());
+  FUZZ_CHECK(Save(index, path, true).ok());
   return std::string(readFile(path).value().text());
 }
 
@@ -124,10 +190,10 @@ int64_t rebuiltBytes(const Index& index) {
   int64_t bytes = 0;
   for (size_t position = 0; position < index.documentCount(); ++position) {
     DocumentRow document = index.document(position);
-    for (size_t i = 0; i < document.Terms.size(); ++i) {
-      int64_t count = document.TermFreqs[i];
+    for (size_t i = 0; i < document.terms.size(); ++i) {
+      int64_t count = document.termFreqs[i];
       if (count > 0)
-        bytes += count * static_cast<int64_t>(index.text(document.Terms[i]).size() + 1);
+        bytes += count * static_cast<int64_t>(index.text(document.terms[i]).size() + 1);
     }
   }
   return bytes;
@@ -143,22 +209,44 @@ constexpr int64_t kMaxRebuiltBytes = 1 << 24;
 void checkSaveLoadsBack(Index& index) {
   if (rebuiltBytes(index) > kMaxRebuiltBytes) return;
   std::string first = fuzz::scratchFolder() + "/first.json";
-  if (!index.Save(first, true).ok()) return;  // a NaN or infinite number
+  if (!Save(index, first, true).ok()) return;  // a NaN or infinite number
   auto reloaded = NewIndex(0, 0);
-  FUZZ_CHECK(reloaded->Load(first, true).ok());
+  FUZZ_CHECK(Load(*reloaded, first, true).ok());
   std::string query = someTerms(index);
   FUZZ_CHECK(fuzz::sameValue(index.Search(query, kDefaultTokenizer, 0),
                              reloaded->Search(query, kDefaultTokenizer, 0)));
   std::string second = savedText(*reloaded, "second.json");
   auto again = NewIndex(0, 0);
-  FUZZ_CHECK(again->Load(fuzz::scratchFolder() + "/second.json", true).ok());
+  FUZZ_CHECK(Load(*again, fuzz::scratchFolder() + "/second.json", true).ok());
   FUZZ_CHECK(savedText(*again, "third.json") == second);
 }
 
 }  // namespace
 
+extern "C" void* __real_mmap(void* address, size_t length, int protection, int flags,
+                             int descriptor, off_t offset);
+extern "C" int __real_munmap(void* address, size_t length);
+
+extern "C" void* __wrap_mmap(void* address, size_t length, int protection, int flags,
+                             int descriptor, off_t offset) {
+  void* mapped = __real_mmap(address, length, protection, flags, descriptor, offset);
+  if (mapped != MAP_FAILED && peak_memory::counting.load(std::memory_order_relaxed)) {
+    peak_memory::add(static_cast<int64_t>(length));
+  }
+  return mapped;
+}
+
+extern "C" int __wrap_munmap(void* address, size_t length) {
+  if (peak_memory::counting.load(std::memory_order_relaxed)) {
+    peak_memory::add(-static_cast<int64_t>(length));
+  }
+  return __real_munmap(address, length);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   buildEssentialStopwords();
+  FUZZ_CHECK(
+      __sanitizer_install_malloc_and_free_hooks(peak_memory::onMalloc, peak_memory::onFree) != 0);
   return 0;
 }
 
@@ -175,11 +263,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return savedText(*index, "earlier.json");
   }();
   auto index = indexWithOneDocument();
-  if (!index->Load(path, loadCorpus).ok()) {
+  bool loaded = false;
+  int64_t peak = peak_memory::of(size, [&] { loaded = Load(*index, path, loadCorpus).ok(); });
+  FUZZ_CHECK(peak <= 16 * static_cast<int64_t>(size) + kLoadMemoryAllowance);
+  if (!loaded) {
     FUZZ_CHECK(savedText(*index, "after.json") == earlier);
     return 0;
   }
   useAsAHostWould(*index);
+  // A document of the index's own terms gives them postings, which the save
+  // must keep whatever the loaded entries held.
+  (void)index->AddDocument("added", someTerms(*index), kDefaultTokenizer);
   checkSaveLoadsBack(*index);
   return 0;
 }

@@ -13,8 +13,8 @@
 
 #include "fuzz_support.h"
 #include "persist/index_data.h"
-#include "persist/json_reader.h"
-#include "persist/json_syntax.h"
+#include "json/reader.h"
+#include "json/syntax.h"
 #include "round_trip.h"
 
 namespace {

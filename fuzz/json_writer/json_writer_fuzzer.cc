@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "capi/result_records.h"
 #include "json_values.h"
 #include "persist/index_data.h"
-#include "persist/json_write.h"
+#include "json/value_writer.h"
 #include "round_trip.h"
 
 using namespace quillrank;
@@ -76,6 +77,16 @@ class ValueMaker {
   }
 
   template <class Make>
+  auto packed(Make make) -> PackedList<decltype(make())> {
+    if (!in_.ConsumeBool()) return std::nullopt;
+    PackedList<decltype(make())> elements(std::in_place);
+    for (int count = in_.ConsumeIntegralInRange(0, 3); count > 0; --count) {
+      elements.push_back(make());
+    }
+    return elements;
+  }
+
+  template <class Make>
   auto maybe(Make make) -> std::optional<decltype(make())> {
     if (!in_.ConsumeBool()) return std::nullopt;
     return make();
@@ -86,22 +97,22 @@ class ValueMaker {
     data.Version = text();
     data.Params = {number(), number(), number()};
     auto integer = [&] { return in_.ConsumeIntegral<int32_t>(); };
-    auto texts = [&] { return list([&] { return text(); }); };
-    data.TermIndex = list([&] {
+    auto texts = [&] { return packed([&] { return text(); }); };
+    data.TermIndex = packed([&] {
       return maybe([&] {
-        return TermEntryRecord{text(), integer(), list(integer), list(integer), number()};
+        return TermEntryRecord{text(), integer(), packed(integer), packed(integer), number()};
       });
     });
-    data.DocIndex = list([&] {
+    data.DocIndex = packed([&] {
       return maybe([&] {
-        return DocumentEntryRecord{text(), integer(), integer(), texts(), list(integer)};
+        return DocumentEntryRecord{text(), integer(), integer(), texts(), packed(integer)};
       });
     });
     data.TotalDocuments = integer();
     data.AvgDocLength = number();
     data.StatsComputed = in_.ConsumeBool();
     data.Documents = texts();
-    data.TokenizedDocs = list(texts);
+    data.TokenizedDocs = packed(texts);
     return data;
   }
 
@@ -114,9 +125,7 @@ bool isFinite(double value) { return std::isfinite(value); }
 bool allFinite(const IndexData& data) {
   bool finite = isFinite(data.Params.K1) && isFinite(data.Params.B) &&
                 isFinite(data.Params.Epsilon) && isFinite(data.AvgDocLength);
-  if (data.TermIndex) {
-    for (const auto& term : *data.TermIndex) finite = finite && (!term || isFinite(term->IDF));
-  }
+  for (const auto& term : data.TermIndex) finite = finite && (!term || isFinite(term->IDF));
   return finite;
 }
 

@@ -19,7 +19,7 @@
 #include "tokenize/stopwords.h"
 #include "tokenize/token_length.h"
 #include "tokenize/trim.h"
-#include "tokenize/unicode_tables.h"
+#include "text/unicode_tables.h"
 #include "tokenize/white_space_split.h"
 
 using namespace quillrank;

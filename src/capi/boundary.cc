@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "json/reader.h"
+
 namespace quillrank {
 
 std::string copyText(const char* text) {
@@ -11,14 +13,16 @@ std::string copyText(const char* text) {
   return std::string(text);
 }
 
-namespace {
+std::optional<std::vector<std::string>> readTextList(const char* json) {
+  std::optional<std::vector<std::string>> texts;
+  if (!readJson(copyText(json), texts).ok()) return std::nullopt;
+  if (!texts) texts.emplace();
+  return texts;
+}
 
-// A result text's length plus its NUL must fit a 32-bit signed count.
 void checkResultLength(size_t length) {
   if (length >= static_cast<size_t>(INT32_MAX)) die("string too large");
 }
-
-}  // namespace
 
 char* resultBuffer(size_t length) {
   checkResultLength(length);
@@ -32,13 +36,6 @@ char* resultText(std::string_view text) {
   char* buffer = resultBuffer(text.size());
   if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
   return buffer;
-}
-
-char* jsonResult(JsonWriter&& writer) {
-  Result<MallocText> text = std::move(writer).finishAsMallocText();
-  if (!text.ok()) return resultText("");
-  checkResultLength(text.value().size);
-  return text.value().bytes;
 }
 
 }  // namespace quillrank

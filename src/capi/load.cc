@@ -4,5 +4,6 @@
 #include "capi/startup.h"
 
 __attribute__((constructor)) static void onLibraryLoad() {
+  quillrank::prepareForFork();
   quillrank::startInitialisationThread();
 }

@@ -1,8 +1,12 @@
 #include "capi/registry.h"
 
+#include <pthread.h>
+
 #include <mutex>
 
 #include <boost/unordered/unordered_flat_map.hpp>
+
+#include "base/fatal.h"
 
 namespace quillrank {
 namespace {
@@ -36,6 +40,12 @@ void buildRegistryTables() {
   std::lock_guard<std::mutex> lock(handleMutex);
   if (indexes == nullptr) indexes = new boost::unordered_flat_map<long long, Index*>();
   if (tokenizers == nullptr) tokenizers = new boost::unordered_flat_map<long long, SmartTokenizer*>();
+}
+
+void guardRegistryAcrossFork() {
+  auto lock = [] { handleMutex.lock(); };
+  auto unlock = [] { handleMutex.unlock(); };
+  if (pthread_atfork(lock, unlock, unlock) != 0) die("runtime: out of memory");
 }
 
 long long registerIndex(Index* index) { return registerIn(*indexes, index); }

@@ -13,6 +13,11 @@ class SmartTokenizer;
 // Creates the two empty tables; start-up calls it once.
 void buildRegistryTables();
 
+// Makes a fork() of the host wait until no other thread is inside a table
+// operation, so that a child's tables are whole and handleMutex is free in
+// it. Registered once, at load.
+void guardRegistryAcrossFork();
+
 // Issue the next handle for a completely built object, which the registry
 // then owns for the rest of the process.
 long long registerIndex(Index* index);

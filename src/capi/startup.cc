@@ -29,6 +29,17 @@ void* initialisationThread(void*) {
   return nullptr;
 }
 
+// The child's one thread is the one that forked. The wait's mutex and
+// condition variable may be in the state that the parent's initialisation
+// thread or its early callers left them in, none of which exist here, so the
+// child makes them anew before it builds what the state still lacks.
+void completeStartupInChild() {
+  if (initReady.load(std::memory_order_acquire)) return;
+  pthread_mutex_init(&initMutex, nullptr);
+  pthread_cond_init(&initCondition, nullptr);
+  initializeProcessState();
+}
+
 }  // namespace
 
 void initializeProcessState() {
@@ -44,6 +55,13 @@ void waitForInit() {
     pthread_cond_wait(&initCondition, &initMutex);
   }
   pthread_mutex_unlock(&initMutex);
+}
+
+void prepareForFork() {
+  // Child handlers run in the order of registration: the registry's lock is
+  // free again before the child completes start-up, which takes it.
+  guardRegistryAcrossFork();
+  if (pthread_atfork(nullptr, nullptr, completeStartupInChild) != 0) die("runtime: out of memory");
 }
 
 void startInitialisationThread() {

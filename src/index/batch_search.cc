@@ -3,10 +3,10 @@
 // limit a task runs the IDF-ordered heap search, which takes the rarest terms
 // first, skips terms whose IDF is below Epsilon and may stop early.
 #include <algorithm>
-#include <cmath>
 
 #include "index/batch_workers.h"
 #include "index/index.h"
+#include "index/score_order.h"
 #include "index/search_result_heap.h"
 
 namespace quillrank {
@@ -14,14 +14,6 @@ namespace {
 
 constexpr size_t kBatchParallelism = 4;
 
-// Descending IDF. A NaN IDF compares neither way, so such terms are set
-// apart at the end before the sort.
-void sortByIdf(std::vector<const TermEntry*>& entries) {
-  auto numbers = std::partition(entries.begin(), entries.end(),
-                                [](const TermEntry* entry) { return !std::isnan(entry->IDF); });
-  std::sort(entries.begin(), numbers,
-            [](const TermEntry* a, const TermEntry* b) { return a->IDF > b->IDF; });
-}
 
 }  // namespace
 
@@ -82,7 +74,7 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
     int32_t position = termPosition(term);
     if (position >= 0) termEntries.push_back(&termIndex[position]);
   }
-  sortByIdf(termEntries);
+  sortDescending(std::span(termEntries), [](const TermEntry* entry) { return entry->IDF; });
 
   const size_t wanted = static_cast<size_t>(k);
   HeapSlots& slots = docScores->heapSlots();
@@ -107,20 +99,20 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
         int32_t slot = slots.find(docPos);
         // The heap's score of a document always equals its running sum.
         if (slot >= 0) {
-          heap.entry(slot).Score = sum;
+          heap.entry(slot).score = sum;
           heap.heapFix(slot);
         }
         bool dropped = heap.Len() == wanted && sum < minScoreThreshold;
         if (!dropped) {
           if (slot < 0 && heap.Len() < wanted) {
             heap.heapPush({sum, docPos});
-          } else if (slot < 0 && sum > heap.root().Score) {
+          } else if (slot < 0 && sum > heap.root().score) {
             heap.heapPop();
             heap.heapPush({sum, docPos});
           }
           ++documentsProcessed;
         }
-        if (heap.Len() == wanted) minScoreThreshold = heap.root().Score;
+        if (heap.Len() == wanted) minScoreThreshold = heap.root().score;
       }
     }
     if (heap.Len() == wanted && documentsProcessed > stopAfter &&

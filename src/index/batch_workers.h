@@ -1,7 +1,9 @@
 // The threads that batch searches run their queries on. They are kept for the
-// life of the process (started when first needed, never stopped), so a batch
-// does not pay for starting threads, and the calling thread always works on
-// its own batch too: a one-query batch runs on the caller alone.
+// life of the process (started when first needed, never stopped, a small fixed
+// number at most), so a batch does not pay for starting threads, and the
+// calling thread always works on its own batch too: a one-query batch runs on
+// the caller alone, and so does a batch that finds no worker free. A child of
+// fork() starts with no workers and a pool of its own.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "index/document_table.h"
 
-#include "index/varint.h"
+#include "base/varint.h"
 
 namespace quillrank {
 
@@ -17,10 +17,21 @@ DocumentRow DocumentTable::operator[](size_t position) const {
   const uint8_t* at = lists_.data() + (position == 0 ? 0 : listEnds_[position - 1]);
   const uint8_t* end = lists_.data() + listEnds_[position];
   while (at < end) {
-    document.Terms.push_back(varint::read(at));
-    document.TermFreqs.push_back(varint::toSigned(varint::read(at)));
+    document.terms.push_back(varint::read(at));
+    document.termFreqs.push_back(varint::toSigned(varint::read(at)));
   }
   return document;
+}
+
+void DocumentTable::storedTerms(size_t position, std::vector<uint32_t>& ids) const {
+  ids.clear();
+  if (position >= listEnds_.size()) return;
+  const uint8_t* at = lists_.data() + (position == 0 ? 0 : listEnds_[position - 1]);
+  const uint8_t* end = lists_.data() + listEnds_[position];
+  while (at < end) {
+    ids.push_back(varint::read(at));
+    varint::read(at);  // its count
+  }
 }
 
 void DocumentTable::append(uint32_t docID, int32_t totalTerms, int32_t uniqueTerms,

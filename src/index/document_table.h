@@ -19,11 +19,11 @@ namespace quillrank {
 
 // One document as the table holds it.
 struct DocumentRow {
-  uint32_t DocID;        // id in the index's document-id pool
-  int32_t TotalTerms;    // token count with repeats: the document's length
-  int32_t UniqueTerms;
-  std::vector<uint32_t> Terms;     // ids in the index's text pool
-  std::vector<int32_t> TermFreqs;  // parallel to Terms
+  uint32_t docID;        // id in the index's document-id pool
+  int32_t totalTerms;    // token count with repeats: the document's length
+  int32_t uniqueTerms;
+  std::vector<uint32_t> terms;     // ids in the index's text pool
+  std::vector<int32_t> termFreqs;  // parallel to terms
   bool termsAbsent;      // a loaded document may have null lists
   bool termFreqsAbsent;
 };
@@ -34,6 +34,9 @@ class DocumentTable {
   // The row at `position`; its lists are empty where they are those of the
   // recorded token list (termsFromTokens).
   DocumentRow operator[](size_t position) const;
+  // The stored Terms of the document at `position`, into `ids`: none where
+  // they are those of the recorded token list.
+  void storedTerms(size_t position, std::vector<uint32_t>& ids) const;
   bool termsFromTokens(size_t position) const {
     return (rows_[position].flags & kTermsFromTokens) != 0;
   }

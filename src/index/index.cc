@@ -61,6 +61,7 @@ Status Index::AddDocument(std::string_view docID, std::string_view content,
     docIndex.append(docIdText, totalTerms, uniqueTerms, distinctScratch.terms,
                     distinctScratch.counts, false, false);
   }
+  docIndexPresent = true;
   mapDocument(docIdText, position);
   noteLength(totalTerms);
   recordTokens(position, tokenScratch);
@@ -80,9 +81,18 @@ DocumentRow Index::document(size_t position, DistinctTerms& scratch) const {
   DocumentRow document = docIndex[position];
   if (!docIndex.termsFromTokens(position)) return document;
   scratch.count(tokenizedDocs.entry(position));
-  document.Terms = scratch.terms;
-  document.TermFreqs = scratch.counts;
+  document.terms = scratch.terms;
+  document.termFreqs = scratch.counts;
   return document;
+}
+
+std::optional<std::vector<std::string_view>> Index::tokenTexts(size_t position) const {
+  if (!tokenizedDocs.entryPresent(position)) return std::nullopt;
+  std::vector<uint32_t> ids = tokenizedDocs.entry(position);
+  std::vector<std::string_view> tokens;
+  tokens.reserve(ids.size());
+  for (uint32_t id : ids) tokens.push_back(texts.text(id));
+  return tokens;
 }
 
 void Index::growTextArrays() {
@@ -109,6 +119,7 @@ void Index::post(int32_t position, std::span<const uint32_t> terms,
     if (termPosition < 0) {
       termPosition = static_cast<int32_t>(termIndex.size());
       termIndex.emplace_back().Term = terms[i];
+      termIndexPresent = true;
       idfGenerations.push_back(0);
       postings.addTerm();
     }

@@ -33,8 +33,7 @@
 
 namespace quillrank {
 
-struct IndexData;
-class JsonWriter;
+class LoadedTables;
 
 // The posting record of one term. Texts are ids of the index's text pool.
 // Its lists, DocIDs (document positions, ascending in adding order) and
@@ -75,6 +74,9 @@ class Index {
   void Clear();
   // The recorded token lists themselves, not a copy.
   const TokenListTable& GetTokenizedDocuments() const { return tokenizedDocs; }
+  // The recorded token list at a position of that table as texts; none for
+  // an absent entry.
+  std::optional<std::vector<std::string_view>> tokenTexts(size_t position) const;
 
   // Statistics and scoring. computeStatistics() brings every statistic up
   // to date: the document count, the average length and every term's IDF.
@@ -129,14 +131,17 @@ class Index {
   std::optional<std::vector<TermMatch>> GetMatches(std::span<const std::string> tokens,
                                                    std::string_view docID) const;
 
-  // Saving to and loading from an index file (a path ending in ".json") or
-  // an index directory (any other path). A failed load leaves the index as
-  // it was. Defined with the file format, in persist/.
-  Status Save(const std::string& path, bool includeDocuments);
-  Status Load(const std::string& path, bool loadCorpus);
+  // Replaces the index's contents with a loaded index: its tables,
+  // parameters and statistics as stored, and with `loadCorpus` its token
+  // lists. The one way in for loaded tables; the capacities stay.
+  void restoreFromData(LoadedTables& tables, bool loadCorpus);
 
   // Read access to the tables.
   const MappedVector<TermEntry>& terms() const { return termIndex; }
+  // Whether each table is present: a load takes a saved table that is null
+  // as an absent one, which stays absent until an entry is appended to it.
+  bool termTablePresent() const { return termIndexPresent; }
+  bool documentTablePresent() const { return docIndexPresent; }
   // The postings of the term at a position of the term table. Postings added
   // since the last read are first made readable (PostingTable::seal), which
   // changes nothing that can be seen: hence const, and hence no two calls on
@@ -201,22 +206,12 @@ class Index {
                          avgDocLength, params);
   }
   // Takes the statistics that a load stores, its IDFs among them, as those
-  // in force (persist/).
+  // in force (restoreFromData).
   void restoreStatistics(int32_t storedDocuments, double storedAverage, bool storedComputed);
   void mapDocument(uint32_t docID, int32_t position);
   void recordTokens(size_t position, std::span<const uint32_t> tokens);
   void post(int32_t position, std::span<const uint32_t> terms, std::span<const int32_t> counts);
   void growTextArrays();
-  // Saving and loading (persist/index_file.cc).
-  Status saveAsFile(const std::string& filePath, bool includeDocuments) const;
-  Status saveAsDirectory(const std::string& dirPath, bool includeDocuments) const;
-  void encodeIndexData(JsonWriter& writer, bool includeDocuments) const;
-  void encodeDocuments(JsonWriter& writer) const;
-  void rebuildText(size_t position, std::string& text, DistinctTerms& scratch) const;
-  void writeDocumentTexts(JsonWriter& writer) const;
-  Status loadFromFile(const std::string& filePath, bool loadCorpus);
-  Status loadFromDirectory(const std::string& dirPath, bool loadCorpus);
-  void restoreFromData(IndexData&& data, bool loadCorpus);
   BatchSearchResult runBatchQuery(const std::string& query, const Tokenizer& tokenizer,
                                   int32_t limit);
   std::vector<SearchResult> resultsOf(std::span<const ScoredDocument> ranked) const;
@@ -224,6 +219,10 @@ class Index {
   MappedVector<TermEntry> termIndex;
   mutable PostingTable postings;  // parallel to termIndex
   DocumentTable docIndex;
+  // A load takes a saved table that is null as an absent one, which stays
+  // absent (and is saved as null) until an entry is appended to it.
+  bool termIndexPresent = true;
+  bool docIndexPresent = true;
   // termMap: a text's id in `texts`, then its term position (-1: no term).
   StringPool texts;
   MappedVector<int32_t> termPositions;

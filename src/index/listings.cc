@@ -2,11 +2,10 @@
 // matches of given tokens). The texts given are used exactly as passed:
 // neither tokenized, lower-cased nor trimmed.
 #include <algorithm>
-#include <cmath>
-
 #include <boost/unordered/unordered_flat_map.hpp>
 
 #include "index/index.h"
+#include "index/score_order.h"
 
 namespace quillrank {
 namespace {
@@ -18,11 +17,7 @@ void sortListing(std::vector<TermIDFPair>& listing, std::string_view sortBy) {
     std::sort(listing.begin(), listing.end(),
               [](const TermIDFPair& a, const TermIDFPair& b) { return a.Term < b.Term; });
   } else if (sortBy == "idf") {
-    // A NaN IDF compares neither way; such rows are set apart at the end.
-    auto numbers = std::partition(listing.begin(), listing.end(),
-                                  [](const TermIDFPair& row) { return !std::isnan(row.IDF); });
-    std::sort(listing.begin(), numbers,
-              [](const TermIDFPair& a, const TermIDFPair& b) { return a.IDF > b.IDF; });
+    sortDescending(std::span(listing), [](const TermIDFPair& row) { return row.IDF; });
   } else if (sortBy == "doccount") {
     std::sort(listing.begin(), listing.end(),
               [](const TermIDFPair& a, const TermIDFPair& b) { return a.DocCount > b.DocCount; });
@@ -57,18 +52,19 @@ std::optional<std::vector<TermMatch>> Index::GetMatches(std::span<const std::str
   DocumentRow document = this->document(position);
   // Text id -> count; a later entry for the same text replaces an earlier one.
   boost::unordered_flat_map<uint32_t, int32_t> counts;
-  counts.reserve(document.Terms.size());
-  size_t paired = std::min(document.Terms.size(), document.TermFreqs.size());
-  for (size_t i = 0; i < paired; ++i) counts[document.Terms[i]] = document.TermFreqs[i];
+  counts.reserve(document.terms.size());
+  size_t paired = std::min(document.terms.size(), document.termFreqs.size());
+  for (size_t i = 0; i < paired; ++i) counts[document.terms[i]] = document.termFreqs[i];
 
   std::optional<std::vector<TermMatch>> matches;
   for (const std::string& token : tokens) {
     uint32_t id = texts.find(token);
     auto found = id == StringPool::kNone ? counts.end() : counts.find(id);
     if (found == counts.end()) continue;
-    auto first = std::find(document.Terms.begin(), document.Terms.end(), id);
+    auto first = std::find(document.terms.begin(), document.terms.end(), id);
     if (!matches) matches.emplace();
-    matches->push_back({token, found->second, static_cast<int32_t>(first - document.Terms.begin())});
+    matches->push_back(
+        {token, found->second, static_cast<int32_t>(first - document.terms.begin())});
   }
   return matches;
 }

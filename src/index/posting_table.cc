@@ -4,18 +4,20 @@
 
 namespace quillrank {
 
-void PostingTable::addTerm() { begins_.push_back(begins_.back()); }
+void PostingTable::addTerm() {
+  begins_.push_back(begins_.back());
+  if (!absent_.empty()) absent_.push_back(0);
+}
 
-void PostingTable::addTerm(std::span<const int32_t> docIDs, std::span<const int32_t> counts,
-                           bool docIDsAbsent, bool countsAbsent) {
+uint32_t PostingTable::startTerm(bool docIDsAbsent, bool countsAbsent) {
+  seal();
   uint32_t term = static_cast<uint32_t>(termCount());
-  if (docIDsAbsent) absentDocIDs_.insert(term);
-  if (countsAbsent) absentCounts_.insert(term);
-  uint64_t begin = docIDs_.size();
-  docIDs_.insert(docIDs_.end(), docIDs.begin(), docIDs.end());
-  counts_.resize(docIDs_.size());
-  for (size_t i = 0; i < counts.size(); ++i) putCount(&counts_[begin + i], term, i, counts[i]);
-  begins_.push_back(docIDs_.size());
+  uint8_t absent = (docIDsAbsent ? kDocIDsAbsent : 0) | (countsAbsent ? kCountsAbsent : 0);
+  if (absent != 0 || !absent_.empty()) {
+    absent_.resize(term, 0);
+    absent_.push_back(absent);
+  }
+  return term;
 }
 
 void PostingTable::putCount(uint8_t* at, uint32_t term, size_t i, int32_t count) {
@@ -115,8 +117,7 @@ void PostingTable::clear() {
   docIDs_.clear();
   counts_.clear();
   largeCounts_.clear();
-  absentDocIDs_.clear();
-  absentCounts_.clear();
+  absent_.clear();
   tails_.clear();
   tailPostings_ = 0;
   pending_.clear();

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include <boost/unordered/unordered_flat_map.hpp>
-#include <boost/unordered/unordered_flat_set.hpp>
 
 #include "index/mapped_vector.h"
 
@@ -54,6 +53,9 @@ struct PostingList {
   int32_t count(size_t i) const {
     return i < sealed.size ? count(sealed, i) : count(tail, i - sealed.size);
   }
+  // Whether a loaded list was absent (null) rather than empty.
+  bool docIDsAbsent() const;
+  bool countsAbsent() const;
 };
 
 class PostingTable {
@@ -62,21 +64,30 @@ class PostingTable {
 
   size_t termCount() const { return begins_.size() - 1; }
   // A new term, numbered termCount(), with no postings or with the given
-  // ones (parallel lists of equal length; a loaded list may be absent, and
-  // is then given empty, as is the other one).
+  // ones (parallel lists of ints of equal length, read once each, in order;
+  // a loaded list may be absent, and is then given empty, as is the other
+  // one).
   void addTerm();
-  void addTerm(std::span<const int32_t> docIDs, std::span<const int32_t> counts, bool docIDsAbsent,
-               bool countsAbsent);
-  // Appends a posting to the list of `term`.
-  void add(uint32_t term, int32_t docID, int32_t count) { pending_.push_back({term, docID, count}); }
+  template <class Ints = std::span<const int32_t>>
+  void addTerm(const Ints& docIDs, const Ints& counts, bool docIDsAbsent, bool countsAbsent);
+  // Appends a posting to the list of `term`; absent lists that gain one are
+  // present from then on.
+  void add(uint32_t term, int32_t docID, int32_t count) {
+    if (term < absent_.size()) absent_[term] = 0;
+    pending_.push_back({term, docID, count});
+  }
   // Makes the postings added since the last call readable.
   void seal();
   bool sealed() const { return pending_.empty(); }
   // The list of a term; the table must be sealed.
   PostingList list(uint32_t term) const;
   int32_t largeCount(uint32_t term, size_t i) const { return largeCounts_.at(largeKey(term, i)); }
-  bool docIDsAbsent(uint32_t term) const { return absentDocIDs_.contains(term); }
-  bool countsAbsent(uint32_t term) const { return absentCounts_.contains(term); }
+  bool docIDsAbsent(uint32_t term) const {
+    return term < absent_.size() && (absent_[term] & kDocIDsAbsent) != 0;
+  }
+  bool countsAbsent(uint32_t term) const {
+    return term < absent_.size() && (absent_[term] & kCountsAbsent) != 0;
+  }
   void reserveTerms(size_t terms) { begins_.reserve(terms + 1); }
   void clear();
 
@@ -99,7 +110,11 @@ class PostingTable {
   // released.
   static constexpr size_t kKeptPending = 1024;
 
+  static constexpr uint8_t kDocIDsAbsent = 1;
+  static constexpr uint8_t kCountsAbsent = 2;
   static uint64_t largeKey(uint32_t term, size_t i) { return (uint64_t{term} << 32) | i; }
+  // Starts the next term, with the lists given as absent.
+  uint32_t startTerm(bool docIDsAbsent, bool countsAbsent);
   size_t runSize(uint32_t term) const { return begins_[term + 1] - begins_[term]; }
   void addToTails();
   void layOutAnew();
@@ -110,16 +125,36 @@ class PostingTable {
   MappedVector<int32_t> docIDs_;
   MappedVector<uint8_t> counts_;
   boost::unordered_flat_map<uint64_t, int32_t> largeCounts_;  // by term and index in its list
-  boost::unordered_flat_set<uint32_t> absentDocIDs_;  // terms whose lists are absent
-  boost::unordered_flat_set<uint32_t> absentCounts_;
+  // Per term, which of its lists are absent (kDocIDsAbsent, kCountsAbsent);
+  // empty while no term has an absent list, as in every index built by
+  // adding.
+  MappedVector<uint8_t> absent_;
   boost::unordered_flat_map<uint32_t, Tail> tails_;
   size_t tailPostings_ = 0;
   MappedVector<Pending, true> pending_;
 };
 
+template <class Ints>
+void PostingTable::addTerm(const Ints& docIDs, const Ints& counts, bool docIDsAbsent,
+                           bool countsAbsent) {
+  uint32_t term = startTerm(docIDsAbsent, countsAbsent);
+  uint64_t begin = docIDs_.size();
+  docIDs_.insert(docIDs_.end(), docIDs.begin(), docIDs.end());
+  counts_.resize(docIDs_.size());
+  size_t i = 0;
+  for (int32_t count : counts) {
+    putCount(&counts_[begin + i], term, i, count);
+    ++i;
+  }
+  begins_.push_back(docIDs_.size());
+}
+
 inline int32_t PostingList::count(const PostingRun& run, size_t i) const {
   uint8_t small = run.counts[i];
   return small != PostingTable::kLargeCount ? small : table->largeCount(term, run.first + i);
 }
+
+inline bool PostingList::docIDsAbsent() const { return table->docIDsAbsent(term); }
+inline bool PostingList::countsAbsent() const { return table->countsAbsent(term); }
 
 }  // namespace quillrank

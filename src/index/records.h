@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,24 +42,6 @@ struct TermMatch {
   std::string Term;
   int32_t Frequency = 0;
   int32_t Position = 0;
-};
-
-// The saved form of one term's posting record (the index keeps TermEntry).
-struct TermEntryRecord {
-  std::string Term;
-  int32_t DocCount = 0;
-  std::optional<std::vector<int32_t>> DocIDs;
-  std::optional<std::vector<int32_t>> TermCounts;
-  double IDF = 0;
-};
-
-// The saved form of one document (the index keeps a DocumentTable row).
-struct DocumentEntryRecord {
-  std::string DocID;
-  int32_t TotalTerms = 0;
-  int32_t UniqueTerms = 0;
-  std::optional<std::vector<std::string>> Terms;
-  std::optional<std::vector<int32_t>> TermFreqs;
 };
 
 }  // namespace quillrank

@@ -13,7 +13,7 @@ namespace {
 // Runs of at most this many entries are left to the insertion sort at the end.
 constexpr std::ptrdiff_t kShortRun = 16;
 
-bool before(const ScoredDocument& a, const ScoredDocument& b) { return a.Score > b.Score; }
+bool before(const ScoredDocument& a, const ScoredDocument& b) { return a.score > b.score; }
 
 // Swaps the median of *a, *b and *c into *result.
 void moveMedianToFirst(ScoredDocument* result, ScoredDocument* a, ScoredDocument* b,
@@ -47,13 +47,14 @@ uint64_t stopMask(const ScoredDocument* chunk, std::size_t count, const ScoredDo
   if (end - chunk >= 64) {
     uint64_t high = 0;
     for (int i = 31; i >= 0; --i) {
-      mask = 2 * mask + static_cast<uint64_t>(stops(chunk[i].Score));
-      high = 2 * high + static_cast<uint64_t>(stops(chunk[32 + i].Score));
+      mask = 2 * mask + static_cast<uint64_t>(stops(chunk[i].score));
+      high = 2 * high + static_cast<uint64_t>(stops(chunk[32 + i].score));
     }
     mask |= high << 32;
     return count == 64 ? mask : mask & ((uint64_t{1} << count) - 1);
   }
-  for (std::size_t i = count; i-- > 0;) mask = 2 * mask + static_cast<uint64_t>(stops(chunk[i].Score));
+  for (std::size_t i = count; i-- > 0;)
+    mask = 2 * mask + static_cast<uint64_t>(stops(chunk[i].score));
   return mask;
 }
 
@@ -68,7 +69,7 @@ uint64_t stopMask(const ScoredDocument* chunk, std::size_t count, const ScoredDo
 ScoredDocument* partitionAfterPivot(ScoredDocument* first, ScoredDocument* last,
                                     const ScoredDocument* end) {
   ScoredDocument* entries = first + 1;
-  const double pivot = first->Score;
+  const double pivot = first->score;
   const std::size_t size = static_cast<std::size_t>(last - entries);
   auto leftStops = [&](std::size_t word) {
     return stopMask(entries + 64 * word, std::min<std::size_t>(64, size - 64 * word), end,
@@ -139,9 +140,7 @@ void insertionSort(ScoredDocument* first, ScoredDocument* last) {
 
 void sortByScore(std::span<ScoredDocument> ranked) {
   ScoredDocument* first = ranked.data();
-  ScoredDocument* numbers = std::partition(first, first + ranked.size(), [](const ScoredDocument& d) {
-    return !std::isnan(d.Score);
-  });
+  ScoredDocument* numbers = setNaNApart(ranked, [](const ScoredDocument& d) { return d.score; });
   const std::size_t size = static_cast<std::size_t>(numbers - first);
   if (size < 2) return;
   introsortLoop(first, numbers, 2 * (std::bit_width(size) - 1), numbers);

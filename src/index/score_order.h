@@ -1,4 +1,7 @@
-// The order of a full ranked list: best score first, NaN scores last.
+// The one order of every ranked list of the index: descending by a double
+// (a score or an IDF), the entries whose double is NaN set apart at the end
+// first, since a NaN compares neither way. Unstable: ties come in the order
+// the sort leaves them.
 //
 // Documents with equal scores have always come out in the order of an
 // introsort (median-of-three pivot, the partition that stops on equal keys,
@@ -10,14 +13,30 @@
 // unpredictable branch per entry.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "index/search_result_heap.h"
 
 namespace quillrank {
 
-// Sorts `ranked` by descending Score, with the NaN scores moved to the end
-// first.
+// Moves the entries whose key(entry) is NaN to the end; the end of the others.
+template <class T, class Key>
+T* setNaNApart(std::span<T> entries, Key key) {
+  return std::partition(entries.data(), entries.data() + entries.size(),
+                        [&](const T& entry) { return !std::isnan(key(entry)); });
+}
+
+// Sorts `entries` by descending key(entry), NaN keys last.
+template <class T, class Key>
+void sortDescending(std::span<T> entries, Key key) {
+  T* numbers = setNaNApart(entries, key);
+  std::sort(entries.data(), numbers, [&](const T& a, const T& b) { return key(a) > key(b); });
+}
+
+// sortDescending by Score: the same order, step for step, with the sort
+// below in place of the standard one.
 void sortByScore(std::span<ScoredDocument> ranked);
 
 }  // namespace quillrank

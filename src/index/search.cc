@@ -41,7 +41,8 @@ std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer&
   if (limit > 0 && static_cast<size_t>(limit) < scored) return selectTopK(*docScores, limit);
   std::vector<ScoredDocument> ranked;
   ranked.reserve(scored);
-  for (int32_t docPos : docScores->positions()) ranked.push_back({docScores->score(docPos), docPos});
+  for (int32_t docPos : docScores->positions())
+    ranked.push_back({docScores->score(docPos), docPos});
   sortByScore(ranked);
   return ranked;
 }
@@ -53,7 +54,7 @@ std::vector<ScoredDocument> Index::selectTopK(const ScoreMap& docScores, int32_t
     ScoredDocument candidate{docScores.score(docPos), docPos};
     if (heap.Len() < static_cast<size_t>(k)) {
       heap.heapPush(candidate);
-    } else if (candidate.Score > heap.root().Score) {
+    } else if (candidate.score > heap.root().score) {
       // A candidate equal to the lowest kept score does not replace it.
       heap.heapPop();
       heap.heapPush(candidate);
@@ -68,7 +69,7 @@ std::vector<SearchResult> Index::resultsOf(std::span<const ScoredDocument> ranke
   std::vector<SearchResult> results;
   results.reserve(ranked.size());
   visitDocIdTexts(ranked, [&](std::string_view id) {
-    results.push_back({std::string(id), ranked[results.size()].Score});
+    results.push_back({std::string(id), ranked[results.size()].score});
   });
   return results;
 }

@@ -43,8 +43,11 @@ class HeapSlots {
   std::vector<int32_t> slots_;  // read only where the member bit is set
 };
 
+// A hit as the index ranks it: a document position and its score. The id
+// text is read only when the hits are written out (SearchResult is the
+// record the host sees).
 struct ScoredDocument {
-  double Score;
+  double score;
   int32_t position;
 };
 
@@ -55,14 +58,14 @@ class SearchResultHeap {
   // emptied heap leaves no member.
   explicit SearchResultHeap(HeapSlots* slots = nullptr) : slots_(slots) {}
 
-  // The list operations.
+  // The list operations that the library's design names for this heap.
   size_t Len() const { return entries_.size(); }
-  bool Less(size_t i, size_t j) const { return entries_[i].Score < entries_[j].Score; }
+  bool Less(size_t i, size_t j) const { return entries_[i].score < entries_[j].score; }
   void Swap(size_t i, size_t j);
   void Push(ScoredDocument entry);
   ScoredDocument Pop();
 
-  // The heap procedures built on them.
+  // Our own heap procedures built on them, and access to the entries.
   void heapPush(ScoredDocument entry);
   ScoredDocument heapPop();
   // Restores the order after the score of entry i changed.

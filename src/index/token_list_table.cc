@@ -1,6 +1,6 @@
 #include "index/token_list_table.h"
 
-#include "index/varint.h"
+#include "base/varint.h"
 
 namespace quillrank {
 

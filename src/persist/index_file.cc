@@ -1,16 +1,16 @@
-// Saving an index as one indented JSON file (a path ending in ".json") or as
-// a directory holding "index.json" and, when document texts are saved,
-// "documents.json"; and loading it back, reading and decoding everything
-// before the index is touched so that a failed load changes nothing.
+#include "persist/index_file.h"
+
 #include <string>
 #include <string_view>
 
-#include "index/index.h"
+#include "json/reader.h"
+#include "json/writer.h"
+#include "persist/file_replacement.h"
 #include "persist/file_system.h"
 #include "persist/index_data.h"
 #include "persist/index_data_limits.h"
-#include "persist/json_reader.h"
-#include "persist/json_writer.h"
+#include "persist/index_data_writer.h"
+#include "persist/saved_tables.h"
 
 namespace quillrank {
 namespace {
@@ -23,14 +23,13 @@ JsonWriter savedFileWriter() { return JsonWriter::indented("", "  "); }
 
 // Writes the text that `encode` gives a writer as the file at `path`,
 // streamed straight into the file as it grows: a saved index is hundreds of
-// megabytes, never held whole. A text that cannot be written (a NaN or
-// infinite number) fails with `marshalContext` and leaves the file as it
-// was, even where the file could not be opened; a failing file operation
-// fails with `writeContext`.
+// megabytes, held whole only where the file is written in place. A text that cannot be written (a
+// NaN or infinite number) fails with `marshalContext` and leaves the file as it was, even where the
+// file could not be opened; a failing file operation fails with `writeContext`.
 template <class Encode>
 Status saveFile(const std::string& path, Encode encode, std::string_view marshalContext,
                 std::string_view writeContext) {
-  Result<AtomicFile> file = AtomicFile::create(path);
+  Result<FileReplacement> file = FileReplacement::create(path);
   JsonWriter writer = savedFileWriter();
   writer.streamTo([&file](std::string_view piece) {
     if (file.ok()) file.value().append(piece);
@@ -44,33 +43,34 @@ Status saveFile(const std::string& path, Encode encode, std::string_view marshal
 
 }  // namespace
 
-Status Index::Save(const std::string& path, bool includeDocuments) {
-  // First, so that even a failed save leaves the statistics current.
-  computeStatistics();
-  return isFilePath(path) ? saveAsFile(path, includeDocuments)
-                          : saveAsDirectory(path, includeDocuments);
-}
+namespace {
 
-Status Index::saveAsFile(const std::string& filePath, bool includeDocuments) const {
+Status saveAsFile(const Index& index, const std::string& filePath, bool includeDocuments) {
   return saveFile(
-      filePath, [&](JsonWriter& writer) { encodeIndexData(writer, includeDocuments); },
+      filePath, [&](JsonWriter& writer) { writeIndexData(writer, index, includeDocuments); },
       "failed to marshal index data", "failed to write index file");
 }
 
-Status Index::saveAsDirectory(const std::string& dirPath, bool includeDocuments) const {
+Status saveAsDirectory(const Index& index, const std::string& dirPath, bool includeDocuments) {
   Status created = createDirectories(dirPath);
   if (!created.ok()) return created.wrap("failed to create directory");
-  Status written = saveAsFile(joinPath(dirPath, "index.json"), includeDocuments);
+  Status written = saveAsFile(index, joinPath(dirPath, "index.json"), includeDocuments);
   if (!written.ok()) return written;
   // A documents file left by an earlier save stays when this one has no text.
-  if (!includeDocuments || docIndex.size() == 0) return Status::success();
+  if (!includeDocuments || index.documentCount() == 0) return Status::success();
   return saveFile(
-      joinPath(dirPath, "documents.json"), [&](JsonWriter& writer) { encodeDocuments(writer); },
+      joinPath(dirPath, "documents.json"),
+      [&](JsonWriter& writer) { writeDocumentTexts(writer, index); },
       "failed to marshal documents", "failed to write documents file");
 }
 
-Status Index::Load(const std::string& path, bool loadCorpus) {
-  return isFilePath(path) ? loadFromFile(path, loadCorpus) : loadFromDirectory(path, loadCorpus);
+}  // namespace
+
+Status Save(Index& index, const std::string& path, bool includeDocuments) {
+  // First, so that even a failed save leaves the statistics current.
+  index.computeStatistics();
+  return isFilePath(path) ? saveAsFile(index, path, includeDocuments)
+                          : saveAsDirectory(index, path, includeDocuments);
 }
 
 namespace {
@@ -86,29 +86,36 @@ Result<IndexData> readIndexData(const std::string& filePath) {
   return data;
 }
 
-}  // namespace
-
-Status Index::loadFromFile(const std::string& filePath, bool loadCorpus) {
+Status loadFromFile(Index& index, const std::string& filePath, bool loadCorpus) {
   Result<IndexData> data = readIndexData(filePath);
   if (!data.ok()) return data.status();
-  restoreFromData(std::move(data).value(), loadCorpus);
+  SavedTables tables(std::move(data).value());
+  index.restoreFromData(tables, loadCorpus);
   return Status::success();
 }
 
-Status Index::loadFromDirectory(const std::string& dirPath, bool loadCorpus) {
+Status loadFromDirectory(Index& index, const std::string& dirPath, bool loadCorpus) {
   Result<IndexData> data = readIndexData(joinPath(dirPath, "index.json"));
   if (!data.ok()) return data.status();
   std::string documentsFile = joinPath(dirPath, "documents.json");
   if (loadCorpus && pathExists(documentsFile)) {
     Result<FileText> file = readFile(documentsFile);
     if (!file.ok()) return file.status().wrap("failed to read documents file");
-    std::optional<std::vector<std::string>> documents;
+    PackedList<std::string> documents;
     Status decoded = readJson(file.value().text(), documents);
     if (!decoded.ok()) return decoded.wrap("failed to unmarshal documents");
     data.value().Documents = std::move(documents);
   }
-  restoreFromData(std::move(data).value(), loadCorpus);
+  SavedTables tables(std::move(data).value());
+  index.restoreFromData(tables, loadCorpus);
   return Status::success();
+}
+
+}  // namespace
+
+Status Load(Index& index, const std::string& path, bool loadCorpus) {
+  return isFilePath(path) ? loadFromFile(index, path, loadCorpus)
+                          : loadFromDirectory(index, path, loadCorpus);
 }
 
 }  // namespace quillrank

@@ -1,9 +1,9 @@
-// The JSON forms of the index's records: keys are the field names, in
-// declaration order.
+// The JSON form of the ranking parameters in a saved index: keys are the
+// field names, in declaration order.
 #pragma once
 
 #include "index/records.h"
-#include "persist/json_record.h"
+#include "json/record.h"
 
 namespace quillrank {
 
@@ -12,50 +12,6 @@ struct JsonRecord<BM25Params> {
   static constexpr auto fields =
       std::make_tuple(jsonField("K1", &BM25Params::K1), jsonField("B", &BM25Params::B),
                       jsonField("Epsilon", &BM25Params::Epsilon));
-};
-
-template <>
-struct JsonRecord<SearchResult> {
-  static constexpr auto fields = std::make_tuple(jsonField("DocID", &SearchResult::DocID),
-                                                 jsonField("Score", &SearchResult::Score));
-};
-
-template <>
-struct JsonRecord<BatchSearchResult> {
-  static constexpr auto fields = std::make_tuple(jsonField("Query", &BatchSearchResult::Query),
-                                                 jsonField("Results", &BatchSearchResult::Results));
-};
-
-template <>
-struct JsonRecord<TermIDFPair> {
-  static constexpr auto fields =
-      std::make_tuple(jsonField("Term", &TermIDFPair::Term), jsonField("IDF", &TermIDFPair::IDF),
-                      jsonField("DocCount", &TermIDFPair::DocCount));
-};
-
-template <>
-struct JsonRecord<TermMatch> {
-  static constexpr auto fields = std::make_tuple(jsonField("Term", &TermMatch::Term),
-                                                 jsonField("Frequency", &TermMatch::Frequency),
-                                                 jsonField("Position", &TermMatch::Position));
-};
-
-template <>
-struct JsonRecord<TermEntryRecord> {
-  static constexpr auto fields = std::make_tuple(
-      jsonField("Term", &TermEntryRecord::Term), jsonField("DocCount", &TermEntryRecord::DocCount),
-      jsonField("DocIDs", &TermEntryRecord::DocIDs), jsonField("TermCounts", &TermEntryRecord::TermCounts),
-      jsonField("IDF", &TermEntryRecord::IDF));
-};
-
-template <>
-struct JsonRecord<DocumentEntryRecord> {
-  static constexpr auto fields = std::make_tuple(
-      jsonField("DocID", &DocumentEntryRecord::DocID),
-      jsonField("TotalTerms", &DocumentEntryRecord::TotalTerms),
-      jsonField("UniqueTerms", &DocumentEntryRecord::UniqueTerms),
-      jsonField("Terms", &DocumentEntryRecord::Terms),
-      jsonField("TermFreqs", &DocumentEntryRecord::TermFreqs));
 };
 
 }  // namespace quillrank

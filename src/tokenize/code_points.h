@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "tokenize/utf8.h"
+#include "text/utf8.h"
 
 namespace quillrank {
 

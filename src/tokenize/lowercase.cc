@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-#include "tokenize/ascii.h"
+#include "text/byte_words.h"
+#include "text/unicode_tables.h"
+#include "text/utf8.h"
 #include "tokenize/code_points.h"
-#include "tokenize/unicode_tables.h"
-#include "tokenize/utf8.h"
 
 namespace quillrank {
 namespace {
@@ -14,13 +14,15 @@ bool isAsciiUpper(char byte) { return byte >= 'A' && byte <= 'Z'; }
 
 char asciiLower(char byte) { return isAsciiUpper(byte) ? static_cast<char>(byte + 0x20) : byte; }
 
-ascii::Word upperCaseBytes(ascii::Word word) { return ascii::bytesInRange(word, 'A', 'Z'); }
+byte_words::Word upperCaseBytes(byte_words::Word word) {
+  return byte_words::bytesInRange(word, 'A', 'Z');
+}
 
 bool hasAsciiUpper(std::string_view text) {
-  ascii::Word upper = 0;
+  byte_words::Word upper = 0;
   std::size_t i = 0;
-  for (; i + sizeof(ascii::Word) <= text.size(); i += sizeof(ascii::Word)) {
-    upper |= upperCaseBytes(ascii::loadWord(text.data() + i));
+  for (; i + sizeof(byte_words::Word) <= text.size(); i += sizeof(byte_words::Word)) {
+    upper |= upperCaseBytes(byte_words::load<byte_words::Word>(text.data() + i));
   }
   for (; i < text.size(); ++i) upper |= isAsciiUpper(text[i]);
   return upper != 0;
@@ -35,7 +37,7 @@ bool changes(const DecodedCodePoint& decoded) {
 }  // namespace
 
 std::optional<std::string> lowercase(std::string_view text) {
-  return ascii::isAscii(text) ? lowercaseAscii(text) : lowercaseGeneral(text);
+  return byte_words::isAscii(text) ? lowercaseAscii(text) : lowercaseGeneral(text);
 }
 
 std::optional<std::string> lowercaseAscii(std::string_view text) {
@@ -43,10 +45,10 @@ std::optional<std::string> lowercaseAscii(std::string_view text) {
   std::string lowered(text);
   char* at = lowered.data();
   std::size_t i = 0;
-  for (; i + sizeof(ascii::Word) <= lowered.size(); i += sizeof(ascii::Word)) {
-    ascii::Word word = ascii::loadWord(at + i);
+  for (; i + sizeof(byte_words::Word) <= lowered.size(); i += sizeof(byte_words::Word)) {
+    byte_words::Word word = byte_words::load<byte_words::Word>(at + i);
     // 0x80 shifted right by two is 0x20, the distance from 'A' to 'a'.
-    ascii::storeWord(at + i, word | (upperCaseBytes(word) >> 2));
+    byte_words::store(at + i, word | (upperCaseBytes(word) >> 2));
   }
   for (; i < lowered.size(); ++i) at[i] = asciiLower(at[i]);
   return lowered;

@@ -8,7 +8,7 @@
 #include "tokenize/code_points.h"
 #include "tokenize/smart_tokenizer.h"
 #include "tokenize/trim.h"
-#include "tokenize/unicode_tables.h"
+#include "text/unicode_tables.h"
 
 namespace quillrank {
 namespace {

@@ -1,6 +1,6 @@
 #include "tokenize/trim.h"
 
-#include "tokenize/unicode_tables.h"
+#include "text/unicode_tables.h"
 
 namespace quillrank {
 

@@ -4,14 +4,14 @@
 #include <cstddef>
 #include <cstring>
 
-#include "tokenize/ascii.h"
+#include "text/byte_words.h"
+#include "text/unicode_tables.h"
 #include "tokenize/code_points.h"
-#include "tokenize/unicode_tables.h"
 
 namespace quillrank {
 namespace {
 
-using ascii::Word;
+using byte_words::Word;
 
 constexpr std::size_t kWordBytes = sizeof(Word);
 constexpr int kLastByteShift = 8 * (kWordBytes - 1);
@@ -19,7 +19,7 @@ constexpr int kLastByteShift = 8 * (kWordBytes - 1);
 // White_Space below U+0080: tab, line feed, line tabulation, form feed and
 // carriage return (0x09 to 0x0D), and space.
 Word whiteSpaceBytes(Word word) {
-  return ascii::bytesInRange(word, 0x09, 0x0D) | ascii::bytesInRange(word, ' ', ' ');
+  return byte_words::bytesInRange(word, 0x09, 0x0D) | byte_words::bytesInRange(word, ' ', ' ');
 }
 
 // The word at `at`, of which only `size` bytes lie in the text: the rest
@@ -28,7 +28,7 @@ Word loadPadded(const char* at, std::size_t size) {
   char padded[kWordBytes];
   std::memset(padded, ' ', kWordBytes);
   std::memcpy(padded, at, size);
-  return ascii::loadLittleEndian(padded);
+  return byte_words::loadLittleEndian<Word>(padded);
 }
 
 // Walks ASCII text a word at a time, with no branch per byte: calls
@@ -39,10 +39,10 @@ Word loadPadded(const char* at, std::size_t size) {
 // marked in white but not in whiteBefore.
 template <class OnWord>
 void forEachAsciiWord(std::string_view text, OnWord onWord) {
-  Word previousWhite = ascii::kHighBits;
+  Word previousWhite = byte_words::kHighBits<Word>;
   for (std::size_t offset = 0; offset < text.size(); offset += kWordBytes) {
     std::size_t remaining = text.size() - offset;
-    Word word = remaining >= kWordBytes ? ascii::loadLittleEndian(text.data() + offset)
+    Word word = remaining >= kWordBytes ? byte_words::loadLittleEndian<Word>(text.data() + offset)
                                         : loadPadded(text.data() + offset, remaining);
     Word white = whiteSpaceBytes(word);
     onWord(offset, white, (white << 8) | (previousWhite >> kLastByteShift));
@@ -51,18 +51,20 @@ void forEachAsciiWord(std::string_view text, OnWord onWord) {
 }
 
 // The byte of a word marked by the lowest bit of `mask`.
-std::size_t firstMarkedByte(Word mask) { return std::countr_zero(mask) / 8; }
+std::size_t firstMarkedByte(Word mask) {
+  return static_cast<std::size_t>(byte_words::bytesBeforeFirstNonZero(mask));
+}
 
 }  // namespace
 
 std::vector<std::string_view> splitWhiteSpace(std::string_view text) {
-  return ascii::isAscii(text) ? splitAsciiWhiteSpace(text) : splitGeneralWhiteSpace(text);
+  return byte_words::isAscii(text) ? splitAsciiWhiteSpace(text) : splitGeneralWhiteSpace(text);
 }
 
 std::vector<std::string_view> splitAsciiWhiteSpace(std::string_view text) {
   std::size_t count = 0;
   forEachAsciiWord(text, [&](std::size_t, Word white, Word whiteBefore) {
-    count += ascii::countMarkedBytes(whiteBefore & ~white & ascii::kHighBits);
+    count += byte_words::countMarkedBytes(whiteBefore & ~white & byte_words::kHighBits<Word>);
   });
   std::vector<std::string_view> fields(count);
   std::string_view* field = fields.data();

@@ -1,35 +1,9 @@
 /* Drives the built library through dlopen, as a host program does. */
-#include <dlfcn.h>
 #include <pthread.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
-#include "quillrank.h"
+#include "c_host.h"
 
 static const char* libraryPath;
-static void* library;
-static int failures;
-
-#define CHECK(condition)                                                   \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
-      fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__,     \
-              #condition);                                                 \
-      failures++;                                                          \
-    }                                                                      \
-  } while (0)
-
-static void* symbol(const char* name) {
-  void* address = dlsym(library, name);
-  if (address == NULL) {
-    fprintf(stderr, "missing export %s\n", name);
-    exit(1);
-  }
-  return address;
-}
-
-#define EXPORT(name) ((__typeof__(&name))symbol(#name))
 
 static const char kGreeting[] = "Hello from Quillrank!";
 
@@ -77,22 +51,6 @@ static void testReopeningKeepsTheSameInstance(void) {
   /* The registry survived: handle 1 still names its index. */
   CHECK(EXPORT(AddDocument)(1, "kept", "state") == 1);
   CHECK(EXPORT(NewBM25Index)(1, 1) == 4);
-}
-
-/* Compares a result text with the expected one and releases it. */
-static int sameText(char* actual, const char* expected) {
-  int same = actual != NULL && strcmp(actual, expected) == 0;
-  if (!same) fprintf(stderr, "  got: %s\n  expected: %s\n", actual ? actual : "(NULL)", expected);
-  free(actual);
-  return same;
-}
-
-/* The example corpus: d1 = "alpha beta alpha", d2 = "beta gamma". */
-static long long exampleIndex(void) {
-  long long index = EXPORT(NewBM25Index)(10, 10);
-  CHECK(EXPORT(AddDocument)(index, "d1", "alpha beta alpha") == 1);
-  CHECK(EXPORT(AddDocument)(index, "d2", "beta gamma") == 1);
-  return index;
 }
 
 static void testSearchWritesRankedResults(void) {

@@ -25,15 +25,15 @@ TEST(DocumentTable, StoresListsOnlyForDocumentsThatBringThem) {
   EXPECT_TRUE(table.termsFromTokens(2));
   EXPECT_FALSE(table.termsFromTokens(1));
   DocumentRow stored = table[1];
-  EXPECT_EQ(stored.DocID, 8u);
-  EXPECT_EQ(stored.TotalTerms, 9);
-  EXPECT_EQ(stored.Terms, terms);
-  EXPECT_EQ(stored.TermFreqs, freqs);
-  EXPECT_TRUE(table[0].Terms.empty());
-  EXPECT_TRUE(table[2].Terms.empty());
+  EXPECT_EQ(stored.docID, 8u);
+  EXPECT_EQ(stored.totalTerms, 9);
+  EXPECT_EQ(stored.terms, terms);
+  EXPECT_EQ(stored.termFreqs, freqs);
+  EXPECT_TRUE(table[0].terms.empty());
+  EXPECT_TRUE(table[2].terms.empty());
   EXPECT_TRUE(table[3].termsAbsent);
   EXPECT_FALSE(table[3].termFreqsAbsent);
-  EXPECT_EQ(table[4].Terms, std::vector<uint32_t>{4});
+  EXPECT_EQ(table[4].terms, std::vector<uint32_t>{4});
   EXPECT_EQ(table.docID(4), 11u);
 }
 

@@ -70,12 +70,12 @@ TEST(Index, RecordsADocumentsCountsTermsAndPostings) {
   ASSERT_TRUE(index->AddDocument("doc", "x y x", kTokens).ok());
   DocumentRow document = index->document(0);
   EXPECT_EQ(index->docIdText(0), "doc");
-  EXPECT_EQ(document.TotalTerms, 3);
-  EXPECT_EQ(document.UniqueTerms, 2);
-  std::vector<std::string> terms = textsOf(*index, document.Terms);
+  EXPECT_EQ(document.totalTerms, 3);
+  EXPECT_EQ(document.uniqueTerms, 2);
+  std::vector<std::string> terms = textsOf(*index, document.terms);
   ASSERT_EQ(terms.size(), 2u);
   for (size_t i = 0; i < terms.size(); ++i) {
-    EXPECT_EQ(document.TermFreqs[i], terms[i] == "x" ? 2 : 1);
+    EXPECT_EQ(document.termFreqs[i], terms[i] == "x" ? 2 : 1);
   }
   // New terms join the term table in the order of the document's terms.
   EXPECT_EQ(termTable(*index), terms);
@@ -91,9 +91,9 @@ TEST(Index, AddsADocumentWithoutTokens) {
   auto index = NewIndex(10, 10);
   ASSERT_TRUE(index->AddDocument("", "", kTokens).ok());
   DocumentRow document = index->document(0);
-  EXPECT_EQ(document.TotalTerms, 0);
-  EXPECT_EQ(document.UniqueTerms, 0);
-  EXPECT_TRUE(document.Terms.empty());
+  EXPECT_EQ(document.totalTerms, 0);
+  EXPECT_EQ(document.uniqueTerms, 0);
+  EXPECT_TRUE(document.terms.empty());
   EXPECT_FALSE(document.termsAbsent);
   EXPECT_TRUE(index->GetTokenizedDocuments().entryPresent(0));
   EXPECT_TRUE(index->GetTokenizedDocuments().entry(0).empty());

@@ -80,7 +80,7 @@ TEST(Matches, ReportCountsAndFirstPositionsOfTheGivenTokens) {
   ASSERT_EQ(matches->size(), 3u);
   DocumentRow document = index->document(0);
   for (const TermMatch& match : *matches) {
-    EXPECT_EQ(index->text(document.Terms[match.Position]), match.Term);
+    EXPECT_EQ(index->text(document.terms[match.Position]), match.Term);
   }
   EXPECT_EQ((*matches)[0].Term, "a");
   EXPECT_EQ((*matches)[0].Frequency, 3);

@@ -93,14 +93,24 @@ TEST(PostingTable, AgreesWithPlainListsOverAnyMixOfAddsAndSeals) {
   }
 }
 
-TEST(PostingTable, RemembersAbsentListsUntilCleared) {
+// A list that gains a posting is present, and so is the other one of its
+// term: both are written out with the posting.
+TEST(PostingTable, RemembersAbsentListsUntilAPostingOrAClear) {
   PostingTable table;
   table.addTerm({}, {}, true, false);
   table.addTerm({}, {}, false, true);
+  table.addTerm({}, {}, true, true);
+  table.addTerm();
   EXPECT_TRUE(table.docIDsAbsent(0));
   EXPECT_FALSE(table.countsAbsent(0));
   EXPECT_FALSE(table.docIDsAbsent(1));
   EXPECT_TRUE(table.countsAbsent(1));
+  EXPECT_FALSE(table.docIDsAbsent(3) || table.countsAbsent(3));
+  table.add(2, 0, 1);
+  table.seal();
+  EXPECT_FALSE(table.docIDsAbsent(2) || table.countsAbsent(2));
+  EXPECT_EQ(table.list(2).size(), 1u);
+  EXPECT_TRUE(table.docIDsAbsent(0));
   table.clear();
   table.addTerm();
   EXPECT_EQ(table.termCount(), 1u);

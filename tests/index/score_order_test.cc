@@ -18,9 +18,9 @@ namespace {
 // by descending score, NaN scores set apart at the end first.
 void referenceOrder(std::vector<ScoredDocument>& ranked) {
   auto numbers = std::partition(ranked.begin(), ranked.end(),
-                                [](const ScoredDocument& d) { return !std::isnan(d.Score); });
+                                [](const ScoredDocument& d) { return !std::isnan(d.score); });
   std::sort(ranked.begin(), numbers, [](const ScoredDocument& a, const ScoredDocument& b) {
-    return a.Score > b.Score;
+    return a.score > b.score;
   });
 }
 
@@ -33,7 +33,7 @@ void expectSameOrder(const std::vector<double>& scores) {
   ASSERT_EQ(ranked.size(), expected.size());
   for (size_t i = 0; i < ranked.size(); ++i) {
     ASSERT_EQ(ranked[i].position, expected[i].position) << "at " << i << " of " << ranked.size();
-    ASSERT_EQ(bitsOf(ranked[i].Score), bitsOf(expected[i].Score));
+    ASSERT_EQ(bitsOf(ranked[i].score), bitsOf(expected[i].score));
   }
 }
 

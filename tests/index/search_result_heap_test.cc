@@ -19,7 +19,7 @@ TEST(SearchResultHeap, PopsInAscendingScoreOrder) {
     heap.heapPush({score, i});
   }
   std::sort(scores.begin(), scores.end());
-  for (double expected : scores) EXPECT_EQ(heap.heapPop().Score, expected);
+  for (double expected : scores) EXPECT_EQ(heap.heapPop().score, expected);
   EXPECT_EQ(heap.Len(), 0u);
 }
 
@@ -32,7 +32,7 @@ TEST(SearchResultHeap, TracksSlotsThroughUpdatesInPlace) {
   for (int32_t position : positions) heap.heapPush({1.0 * position, position});
   EXPECT_EQ(slots.find(2), -1);
   // Raise the lowest document above all others and restore the order.
-  heap.entry(slots.find(0)).Score = 1000;
+  heap.entry(slots.find(0)).score = 1000;
   heap.heapFix(slots.find(0));
   for (int32_t position : positions) EXPECT_EQ(heap.entry(slots.find(position)).position, position);
   EXPECT_EQ(heap.root().position, 1);

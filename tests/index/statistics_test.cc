@@ -7,7 +7,7 @@
 namespace quillrank {
 namespace {
 
-TEST(Statistics, GiveTheExampleCorpusItsExactFigures) {
+TEST(Statistics, GiveATwoDocumentCorpusItsExactIdfsAndScores) {
   auto index = exampleIndex();
   index->computeStatistics();
   EXPECT_EQ(index->totalDocumentCount(), 2);

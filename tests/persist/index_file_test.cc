@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,12 +15,14 @@
 
 #include "../index/bits.h"
 #include "../index/test_corpus.h"
+#include "../scratch_folder.h"
 #include "empty_index_text.h"
 #include "index/index.h"
+#include "persist/index_file.h"
 #include "persist/file_system.h"
 #include "persist/index_data.h"
-#include "persist/json_reader.h"
-#include "persist/json_write.h"
+#include "json/reader.h"
+#include "json/value_writer.h"
 
 namespace quillrank {
 namespace {
@@ -26,14 +31,7 @@ namespace fs = std::filesystem;
 
 class IndexFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quillrank-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+  std::string path(const std::string& name) const { return folder_ / name; }
   static std::string contents(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -45,7 +43,7 @@ class IndexFileTest : public ::testing::Test {
   }
   // Everything observable of an index: its saved form with documents.
   static std::string snapshot(Index& index, const std::string& file) {
-    EXPECT_TRUE(index.Save(file, true).ok());
+    EXPECT_TRUE(Save(index, file, true).ok());
     return contents(file);
   }
   static std::unique_ptr<Index> exampleIndex() {
@@ -56,27 +54,28 @@ class IndexFileTest : public ::testing::Test {
     return index;
   }
 
-  std::string folder_;
+  tests::ScratchFolder folder_;
 };
 
 TEST_F(IndexFileTest, SavesANewIndexAsTheExactEmptyRecord) {
   auto index = NewIndex(5, 5);
-  ASSERT_TRUE(index->Save(path("new.json"), true).ok());
+  ASSERT_TRUE(Save(*index, path("new.json"), true).ok());
   EXPECT_EQ(contents(path("new.json")), kEmptyIndexText);
-  ASSERT_TRUE(index->Save(path("dir"), true).ok());
+  ASSERT_TRUE(Save(*index, path("dir"), true).ok());
   EXPECT_EQ(contents(path("dir/index.json")), kEmptyIndexText);
   EXPECT_FALSE(fs::exists(path("dir/documents.json")));
 }
 
 TEST_F(IndexFileTest, RebuildsDocumentTextsAndCopiesTokenLists) {
   auto index = exampleIndex();
-  ASSERT_TRUE(index->Save(path("docs"), true).ok());
+  ASSERT_TRUE(Save(*index, path("docs"), true).ok());
   IndexData data;
   ASSERT_TRUE(readJson(contents(path("docs/index.json")), data).ok());
-  EXPECT_EQ(*data.Documents, (std::vector<std::string>{"alpha alpha beta", "beta gamma", ""}));
-  ASSERT_EQ(data.TokenizedDocs->size(), 3u);
-  EXPECT_EQ(*(*data.TokenizedDocs)[0], (std::vector<std::string>{"alpha", "beta", "alpha"}));
-  EXPECT_TRUE((*data.TokenizedDocs)[2]->empty());
+  using Texts = PackedList<std::string>;
+  EXPECT_EQ(data.Documents, (Texts{"alpha alpha beta", "beta gamma", ""}));
+  EXPECT_EQ(
+      data.TokenizedDocs,
+      (PackedList<Texts>{{"alpha", "beta", "alpha"}, {"beta", "gamma"}, Texts(std::in_place)}));
   EXPECT_TRUE(data.StatsComputed);
   EXPECT_EQ(contents(path("docs/documents.json")),
             "[\n  \"alpha alpha beta\",\n  \"beta gamma\",\n  \"\"\n]");
@@ -87,14 +86,14 @@ TEST_F(IndexFileTest, RebuildsDocumentTextsAndCopiesTokenLists) {
 TEST_F(IndexFileTest, RoundTripsThroughEitherFormWithTheSameResults) {
   auto original = exampleIndex();
   for (const char* target : {"round.json", "round"}) {
-    ASSERT_TRUE(original->Save(path(target), true).ok());
+    ASSERT_TRUE(Save(*original, path(target), true).ok());
     // Loaded into an index that has searched documents of the same lengths
     // under other statistics.
     auto loaded = NewIndex(10, 10);
     ASSERT_TRUE(loaded->AddDocument("e", "beta x", kTokens).ok());
     ASSERT_TRUE(loaded->AddDocument("f", "alpha beta y", kTokens).ok());
     ASSERT_EQ(loaded->Search("beta alpha", kTokens, 0).size(), 2u);
-    ASSERT_TRUE(loaded->Load(path(target), true).ok());
+    ASSERT_TRUE(Load(*loaded, path(target), true).ok());
     EXPECT_EQ(snapshot(*loaded, path("a.json")), snapshot(*original, path("b.json")));
     auto expected = original->Search("beta alpha", kTokens, 0);
     auto actual = loaded->Search("beta alpha", kTokens, 0);
@@ -106,40 +105,40 @@ TEST_F(IndexFileTest, RoundTripsThroughEitherFormWithTheSameResults) {
 TEST_F(IndexFileTest, ChoosesTheFormByTheExactSuffix) {
   auto index = NewIndex(1, 1);
   ASSERT_TRUE(fs::create_directory(path("in")));
-  ASSERT_EQ(chdir(folder_.c_str()), 0);
-  ASSERT_TRUE(index->Save(".json", false).ok());
+  tests::CurrentFolder inFolder(folder_.path());
+  ASSERT_TRUE(Save(*index, ".json", false).ok());
   EXPECT_TRUE(fs::is_regular_file(path(".json")));
   for (const char* directory : {"x.JSON", "y.json/"}) {
-    ASSERT_TRUE(index->Save(path(directory), false).ok());
+    ASSERT_TRUE(Save(*index, path(directory), false).ok());
     EXPECT_TRUE(fs::is_regular_file(path(std::string(directory) + "/index.json"))) << directory;
   }
   // The empty path: no directory can be made; a load reads the current folder.
-  EXPECT_FALSE(index->Save("", false).ok());
+  EXPECT_FALSE(Save(*index, "", false).ok());
   write("index.json", "{\"total_documents\": 7}");
-  ASSERT_TRUE(index->Load("", false).ok());
+  ASSERT_TRUE(Load(*index, "", false).ok());
   EXPECT_EQ(index->totalDocumentCount(), 7);
 }
 
 TEST_F(IndexFileTest, FailsASaveIntoARegularFileAndChangesNothing) {
   auto index = exampleIndex();
   write("plain", "kept");
-  Status status = index->Save(path("plain"), true);
+  Status status = Save(*index, path("plain"), true);
   EXPECT_EQ(status.text().rfind("failed to create directory: ", 0), 0u) << status.text();
   EXPECT_EQ(contents(path("plain")), "kept");
   EXPECT_TRUE(index->statisticsCurrent());
-  EXPECT_EQ(index->Save(path("missing/x.json"), true).text().rfind("failed to write index file: ", 0),
+  EXPECT_EQ(Save(*index, path("missing/x.json"), true).text().rfind("failed to write index file: ", 0),
             0u);
 }
 
 TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenANumberCannotBeWritten) {
   auto index = exampleIndex();
-  ASSERT_TRUE(index->Save(path("kept.json"), true).ok());
+  ASSERT_TRUE(Save(*index, path("kept.json"), true).ok());
   std::string earlier = contents(path("kept.json"));
   index->SetParameters({NAN, 0.75, 0.25});
-  Status status = index->Save(path("kept.json"), true);
+  Status status = Save(*index, path("kept.json"), true);
   EXPECT_EQ(status.text().rfind("failed to marshal index data: ", 0), 0u) << status.text();
   EXPECT_EQ(contents(path("kept.json")), earlier);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
 }
 
 // The unwritable number is named first, even where the file cannot be
@@ -147,9 +146,9 @@ TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenANumberCannotBeWritten) {
 TEST_F(IndexFileTest, NamesAnUnwritableNumberBeforeAnUnopenableFile) {
   auto index = exampleIndex();
   index->SetParameters({NAN, 0.75, 0.25});
-  Status status = index->Save(path("missing/x.json"), true);
+  Status status = Save(*index, path("missing/x.json"), true);
   EXPECT_EQ(status.text().rfind("failed to marshal index data: ", 0), 0u) << status.text();
-  EXPECT_TRUE(fs::is_empty(folder_));
+  EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
 // A file system that runs full in the middle of the write, as a file-size
@@ -157,7 +156,7 @@ TEST_F(IndexFileTest, NamesAnUnwritableNumberBeforeAnUnopenableFile) {
 // temporary file is left behind.
 TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenTheDiskRunsFull) {
   auto index = NewIndex(1000, 0);
-  ASSERT_TRUE(index->Save(path("kept.json"), false).ok());
+  ASSERT_TRUE(Save(*index, path("kept.json"), false).ok());
   std::string earlier = contents(path("kept.json"));
   for (int d = 0; d < 200; ++d) {
     ASSERT_TRUE(index->AddDocument("more" + std::to_string(d), "many more words", kTokens).ok());
@@ -168,23 +167,23 @@ TEST_F(IndexFileTest, LeavesTheEarlierSaveWholeWhenTheDiskRunsFull) {
   small.rlim_cur = earlier.size() + 100;
   auto previousHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Status status = index->Save(path("kept.json"), true);
+  Status status = Save(*index, path("kept.json"), true);
   setrlimit(RLIMIT_FSIZE, &limit);
   signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(status.text().rfind("failed to write index file: write ", 0), 0u) << status.text();
   EXPECT_EQ(contents(path("kept.json")), earlier);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(IndexFileTest, KeepsAnOlderDocumentsFileAndCountsItsTexts) {
   auto index = exampleIndex();
-  ASSERT_TRUE(index->Save(path("dir"), true).ok());
+  ASSERT_TRUE(Save(*index, path("dir"), true).ok());
   auto other = NewIndex(10, 10);
   ASSERT_TRUE(other->AddDocument("only", "one", kTokens).ok());
-  ASSERT_TRUE(other->Save(path("dir"), false).ok());
+  ASSERT_TRUE(Save(*other, path("dir"), false).ok());
   EXPECT_TRUE(fs::exists(path("dir/documents.json")));
   auto loaded = NewIndex(10, 10);
-  ASSERT_TRUE(loaded->Load(path("dir"), true).ok());
+  ASSERT_TRUE(Load(*loaded, path("dir"), true).ok());
   // No token lists in index.json: one absent list per text of documents.json.
   const TokenListTable& lists = loaded->GetTokenizedDocuments();
   ASSERT_EQ(lists.size(), 3u);
@@ -194,9 +193,9 @@ TEST_F(IndexFileTest, KeepsAnOlderDocumentsFileAndCountsItsTexts) {
 
 TEST_F(IndexFileTest, ReadsTheDocumentsFileOnlyWhenItCanBeRead) {
   auto index = exampleIndex();
-  ASSERT_TRUE(index->Save(path("dir"), false).ok());
+  ASSERT_TRUE(Save(*index, path("dir"), false).ok());
   auto loaded = NewIndex(10, 10);
-  ASSERT_TRUE(loaded->Load(path("dir"), true).ok());  // no documents file: fine
+  ASSERT_TRUE(Load(*loaded, path("dir"), true).ok());  // no documents file: fine
   struct Case {
     const char* documents;
     const char* failure;
@@ -209,21 +208,103 @@ TEST_F(IndexFileTest, ReadsTheDocumentsFileOnlyWhenItCanBeRead) {
   };
   for (const Case& c : cases) {
     write("dir/documents.json", c.documents);
-    EXPECT_EQ(loaded->Load(path("dir"), true).text().rfind(c.failure, 0), 0u) << c.documents;
+    EXPECT_EQ(Load(*loaded, path("dir"), true).text().rfind(c.failure, 0), 0u) << c.documents;
   }
   write("dir/documents.json", "[\"a\", null]");
-  ASSERT_TRUE(loaded->Load(path("dir"), true).ok());
+  ASSERT_TRUE(Load(*loaded, path("dir"), true).ok());
   EXPECT_EQ(loaded->GetTokenizedDocuments().size(), 2u);
   fs::remove(path("dir/documents.json"));
   fs::create_directory(path("dir/documents.json"));
-  EXPECT_EQ(loaded->Load(path("dir"), true).text().rfind("failed to read documents file: ", 0), 0u);
+  EXPECT_EQ(Load(*loaded, path("dir"), true).text().rfind("failed to read documents file: ", 0), 0u);
+}
+
+// Anything but a regular file where an index file is read (a pipe, a
+// device, a socket) fails the load at once, with no wait for a writer and
+// no read without end, and changes nothing.
+TEST_F(IndexFileTest, LoadsOnlyRegularFiles) {
+  enum class Kind { kPipe, kSocket, kZeroDevice, kNullDevice };
+  struct Case {
+    const char* loaded;
+    const char* special;
+    Kind kind;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"pipe.json", "pipe.json", Kind::kPipe, "failed to read index file: "},
+      {"pipe", "pipe/index.json", Kind::kPipe, "failed to read index file: "},
+      {"pipe-documents", "pipe-documents/documents.json", Kind::kPipe,
+       "failed to read documents file: "},
+      {"zero.json", "zero.json", Kind::kZeroDevice, "failed to read index file: "},
+      {"zero", "zero/index.json", Kind::kZeroDevice, "failed to read index file: "},
+      {"zero-documents", "zero-documents/documents.json", Kind::kZeroDevice,
+       "failed to read documents file: "},
+      {"null.json", "null.json", Kind::kNullDevice, "failed to read index file: "},
+      {"null", "null/index.json", Kind::kNullDevice, "failed to read index file: "},
+      {"socket.json", "socket.json", Kind::kSocket, "failed to read index file: "},
+  };
+  auto index = exampleIndex();
+  std::string before = snapshot(*index, path("before.json"));
+  // A load that waits ends the test.
+  alarm(60);
+  for (const Case& c : cases) {
+    std::string special = path(c.special);
+    if (!std::string_view(c.loaded).ends_with(".json")) {
+      fs::create_directory(path(c.loaded));
+      write(std::string(c.loaded) + "/index.json", kEmptyIndexText);
+    }
+    fs::remove(special);
+    switch (c.kind) {
+      case Kind::kPipe:
+        ASSERT_EQ(mkfifo(special.c_str(), 0644), 0);
+        break;
+      case Kind::kZeroDevice:
+        fs::create_symlink("/dev/zero", special);
+        break;
+      case Kind::kNullDevice:
+        fs::create_symlink("/dev/null", special);
+        break;
+      case Kind::kSocket: {
+        int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(special.size(), sizeof address.sun_path);
+        special.copy(address.sun_path, special.size());
+        ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(listen(listening, 1), 0);
+        close(listening);
+        break;
+      }
+    }
+    Status status = Load(*index, path(c.loaded), true);
+    EXPECT_EQ(status.text().rfind(c.failure, 0), 0u) << c.special << ": " << status.text();
+    EXPECT_EQ(snapshot(*index, path("after.json")), before) << c.special;
+  }
+  alarm(0);
+}
+
+// The longest name that the folder takes holds an index file or an index
+// directory: saved new, saved again over itself, and loaded back.
+TEST_F(IndexFileTest, SavesAndLoadsUnderTheLongestNameTheFolderTakes) {
+  size_t longest = static_cast<size_t>(pathconf(folder_.path().c_str(), _PC_NAME_MAX));
+  auto index = exampleIndex();
+  std::string expected = snapshot(*index, path("expected.json"));
+  for (const std::string& name :
+       {std::string(longest - 5, 'f') + ".json", std::string(longest, 'd')}) {
+    for (int save = 0; save < 2; ++save) {
+      Status status = Save(*index, path(name), true);
+      ASSERT_TRUE(status.ok()) << status.text();
+    }
+    auto loaded = NewIndex(10, 10);
+    ASSERT_TRUE(Load(*loaded, path(name), true).ok());
+    EXPECT_EQ(snapshot(*loaded, path("loaded.json")), expected);
+  }
 }
 
 TEST_F(IndexFileTest, LoadsMinimalRecordsWithDefaults) {
   for (const char* record : {"{}", "null", "{\"version\": \"9\"}", "{\"version\": null}"}) {
     write("min.json", record);
     auto index = exampleIndex();
-    ASSERT_TRUE(index->Load(path("min.json"), true).ok()) << record;
+    ASSERT_TRUE(Load(*index, path("min.json"), true).ok()) << record;
     EXPECT_EQ(index->documentCount(), 0u);
     EXPECT_TRUE(index->terms().empty());
     EXPECT_EQ(index->parameters().K1, 0.0);
@@ -232,6 +313,48 @@ TEST_F(IndexFileTest, LoadsMinimalRecordsWithDefaults) {
     // The table existed before the load, so it stays, empty.
     EXPECT_TRUE(index->GetTokenizedDocuments().present());
     EXPECT_EQ(index->GetTokenizedDocuments().size(), 0u);
+  }
+}
+
+// The record's lists are the tables: a null or missing one is an absent
+// table, saved as null, until an entry is appended to it.
+TEST_F(IndexFileTest, KeepsAbsentTablesAbsentUntilAnEntryJoins) {
+  struct Case {
+    const char* record;
+    bool termIndex;  // whether the saved term_index is a list (else null)
+    bool docIndex;
+  };
+  const Case cases[] = {
+      {"{}", false, false},
+      {"null", false, false},
+      {R"({"version": "1.0"})", false, false},
+      {R"({"term_index": [], "doc_index": null})", true, false},
+      {R"({"term_index": null, "doc_index": []})", false, true},
+  };
+  auto saved = [&](Index& index) {
+    IndexData data;
+    EXPECT_TRUE(Save(index, path("saved.json"), true).ok());
+    EXPECT_TRUE(readJson(contents(path("saved.json")), data).ok());
+    return data;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    write("absent.json", c.record);
+    auto index = exampleIndex();
+    ASSERT_TRUE(Load(*index, path("absent.json"), true).ok());
+    IndexData data = saved(*index);
+    EXPECT_EQ(data.TermIndex.has_value(), c.termIndex);
+    EXPECT_EQ(data.DocIndex.has_value(), c.docIndex);
+    EXPECT_TRUE(index->GetAllTermIDFs().empty());
+    // A document without terms joins the document table only.
+    ASSERT_TRUE(index->AddDocument("none", "", kTokens).ok());
+    data = saved(*index);
+    EXPECT_EQ(data.TermIndex.has_value(), c.termIndex);
+    EXPECT_EQ(data.DocIndex.size(), 1u);
+    ASSERT_TRUE(index->AddDocument("one", "alpha", kTokens).ok());
+    data = saved(*index);
+    EXPECT_EQ(data.TermIndex.size(), 1u);
+    EXPECT_EQ(data.DocIndex.size(), 2u);
   }
 }
 
@@ -247,7 +370,7 @@ TEST_F(IndexFileTest, TakesStoredStatisticsAndMapsRepeatsToTheirLastPosition) {
     "total_documents": 2, "avg_doc_length": 1, "stats_computed": true,
     "tokenized_docs": [null, ["t"]]})");
   auto index = NewIndex(2, 0);
-  ASSERT_TRUE(index->Load(path("odd.json"), true).ok());
+  ASSERT_TRUE(Load(*index, path("odd.json"), true).ok());
   EXPECT_EQ(index->termPosition("t"), 1);
   EXPECT_EQ(index->documentPosition("same"), 1);
   EXPECT_EQ(index->GetTermIDF("t"), 7.0);  // as stored, not recomputed
@@ -292,7 +415,7 @@ TEST_F(IndexFileTest, UsesStoredIdfsUntilTheStatisticsAreRefreshed) {
     SCOPED_TRACE(c.record);
     write("stored.json", c.record);
     auto index = NewIndex(10, 0);
-    ASSERT_TRUE(index->Load(path("stored.json"), false).ok());
+    ASSERT_TRUE(Load(*index, path("stored.json"), false).ok());
     EXPECT_SAME_DOUBLE(index->GetTermIDF("a"), c.a);
     std::vector<TermIDFPair> listing = index->GetAllTermIDFs();
     ASSERT_EQ(listing.size(), 2u);
@@ -307,9 +430,9 @@ TEST_F(IndexFileTest, UsesStoredIdfsUntilTheStatisticsAreRefreshed) {
 
 TEST_F(IndexFileTest, KeepsTokenListsAtTheirDocumentsPositions) {
   auto index = exampleIndex();
-  ASSERT_TRUE(index->Save(path("three.json"), true).ok());
+  ASSERT_TRUE(Save(*index, path("three.json"), true).ok());
   auto loaded = NewIndex(10, 10);
-  ASSERT_TRUE(loaded->Load(path("three.json"), false).ok());
+  ASSERT_TRUE(Load(*loaded, path("three.json"), false).ok());
   EXPECT_FALSE(loaded->GetTokenizedDocuments().present());
   ASSERT_TRUE(loaded->AddDocument("d4", "delta", kTokens).ok());
   const TokenListTable& lists = loaded->GetTokenizedDocuments();
@@ -339,10 +462,10 @@ TEST_F(IndexFileTest, RefusesRecordsBeyondTheLimitsAndChangesNothing) {
   std::string before = snapshot(*index, path("before.json"));
   for (const char* record : records) {
     write("bad.json", record);
-    EXPECT_FALSE(index->Load(path("bad.json"), true).ok()) << record;
+    EXPECT_FALSE(Load(*index, path("bad.json"), true).ok()) << record;
     EXPECT_EQ(snapshot(*index, path("after.json")), before) << record;
   }
-  EXPECT_FALSE(index->Load(path("missing.json"), true).ok());
+  EXPECT_FALSE(Load(*index, path("missing.json"), true).ok());
 }
 
 TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
@@ -355,15 +478,15 @@ TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
       {"DocID": "y", "TotalTerms": 0, "UniqueTerms": 0, "Terms": null, "TermFreqs": []}],
     "tokenized_docs": [["a"], ["a"], ["q", "r"]]})");
   auto index = NewIndex(10, 0);
-  ASSERT_TRUE(index->Load(path("odd.json"), true).ok());
+  ASSERT_TRUE(Load(*index, path("odd.json"), true).ok());
   // The token list table is longer than the document table: the added
   // document's lists cannot be those of the list at its position.
   ASSERT_TRUE(index->AddDocument("z", "c d c", kTokens).ok());
   DocumentRow added = index->document(2);
-  ASSERT_EQ(added.Terms.size(), 2u);
-  EXPECT_EQ(index->text(added.Terms[0]), "c");
-  EXPECT_EQ(added.TermFreqs, (std::vector<int32_t>{2, 1}));
-  EXPECT_EQ(index->document(0).TermFreqs, std::vector<int32_t>{-5});
+  ASSERT_EQ(added.terms.size(), 2u);
+  EXPECT_EQ(index->text(added.terms[0]), "c");
+  EXPECT_EQ(added.termFreqs, (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(index->document(0).termFreqs, std::vector<int32_t>{-5});
   EXPECT_TRUE(index->document(1).termsAbsent);
 
   std::string saved = snapshot(*index, path("saved.json"));
@@ -371,8 +494,38 @@ TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
             std::string::npos);
   EXPECT_NE(saved.find("\"DocIDs\": null"), std::string::npos);
   auto reloaded = NewIndex(10, 0);
-  ASSERT_TRUE(reloaded->Load(path("saved.json"), true).ok());
+  ASSERT_TRUE(Load(*reloaded, path("saved.json"), true).ok());
   EXPECT_EQ(snapshot(*reloaded, path("again.json")), saved);
+}
+
+// A loaded term without postings lists gains a posting from an added
+// document: its lists are present from then on, saved with the posting, and
+// the document is found by the term after a reload.
+TEST_F(IndexFileTest, SavesThePostingThatAnAbsentListGains) {
+  const char* entries[] = {
+      R"({"Term": "alpha"})",
+      R"({"Term": "alpha", "DocIDs": null, "TermCounts": null})",
+      R"({"Term": "alpha", "DocIDs": null, "TermCounts": []})",
+      R"({"Term": "alpha", "DocIDs": [], "TermCounts": null})",
+  };
+  for (const char* entry : entries) {
+    write("absent.json", std::string(R"({"term_index": [)") + entry + R"(], "doc_index": []})");
+    auto index = NewIndex(10, 10);
+    ASSERT_TRUE(Load(*index, path("absent.json"), false).ok()) << entry;
+    ASSERT_TRUE(index->AddDocument("d", "alpha", kTokens).ok());
+    ASSERT_TRUE(Save(*index, path("saved.json"), false).ok());
+    IndexData saved;
+    ASSERT_TRUE(readJson(contents(path("saved.json")), saved).ok());
+    std::optional<TermEntryRecord> term = *saved.TermIndex.begin();
+    EXPECT_EQ(term->DocIDs, PackedList<int32_t>{0}) << entry;
+    EXPECT_EQ(term->TermCounts, PackedList<int32_t>{1}) << entry;
+    EXPECT_EQ(term->DocCount, 1) << entry;
+    auto reloaded = NewIndex(10, 10);
+    ASSERT_TRUE(Load(*reloaded, path("saved.json"), false).ok());
+    std::vector<SearchResult> hits = reloaded->Search("alpha", kTokens, 0);
+    ASSERT_EQ(hits.size(), 1u) << entry;
+    EXPECT_EQ(hits[0].DocID, "d");
+  }
 }
 
 // A save with documents writes each term as often as its count says: the
@@ -385,9 +538,9 @@ TEST_F(IndexFileTest, BoundsTheDocumentTextsThatCountsClaim) {
   auto index = NewIndex(10, 10);
   // Two bytes per occurrence: the term and a space.
   write("largest.json", record(1073741823));
-  EXPECT_TRUE(index->Load(path("largest.json"), false).ok());
+  EXPECT_TRUE(Load(*index, path("largest.json"), false).ok());
   write("beyond.json", record(1073741824));
-  EXPECT_FALSE(index->Load(path("beyond.json"), false).ok());
+  EXPECT_FALSE(Load(*index, path("beyond.json"), false).ok());
 }
 
 }  // namespace

@@ -16,21 +16,23 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../index/test_corpus.h"
 #include "../scratch_folder.h"
+#include "file_contents.h"
 #include "index/index.h"
+#include "persist/index_file.h"
+#include "persist/file_replacement.h"
 #include "persist/file_system.h"
+#include "temporary_file_forms.h"
 
 namespace quillrank {
 namespace {
@@ -60,6 +62,12 @@ int failingOpen(const char* path, int flags, mode_t mode) {
 ssize_t failingWrite(int descriptor, const void* bytes, size_t size) {
   return failsNow() ? fail() : realCalls.write(descriptor, bytes, std::min(size, kWriteLimit));
 }
+int failingFtruncate(int descriptor, off_t size) {
+  return failsNow() ? fail() : realCalls.ftruncate(descriptor, size);
+}
+int failingFchown(int descriptor, uid_t owner, gid_t group) {
+  return failsNow() ? fail() : realCalls.fchown(descriptor, owner, group);
+}
 int failingFchmod(int descriptor, mode_t mode) {
   return failsNow() ? fail() : realCalls.fchmod(descriptor, mode);
 }
@@ -68,6 +76,9 @@ int failingFsync(int descriptor) { return failsNow() ? fail() : realCalls.fsync(
 int failingClose(int descriptor) {
   int result = realCalls.close(descriptor);
   return failsNow() ? fail() : result;
+}
+int failingLinkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+  return failsNow() ? fail() : realCalls.linkat(fromFolder, from, toFolder, to, flags);
 }
 int failingRename(const char* from, const char* to) {
   return failsNow() ? fail() : realCalls.rename(from, to);
@@ -79,9 +90,12 @@ int failingMkdir(const char* path, mode_t mode) {
 const FileSystemCalls kFailingCalls = {
     .open = failingOpen,
     .write = failingWrite,
+    .ftruncate = failingFtruncate,
+    .fchown = failingFchown,
     .fchmod = failingFchmod,
     .fsync = failingFsync,
     .close = failingClose,
+    .linkat = failingLinkat,
     .rename = failingRename,
     .mkdir = failingMkdir,
 };
@@ -104,13 +118,7 @@ class FaultInjection {
   static bool injected() { return callCount >= failAt; }
 };
 
-std::string contents(const fs::path& file) {
-  if (!fs::exists(file)) return "(absent)";
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using tests::contents;
 
 // An index of `documents` documents of generated words.
 std::unique_ptr<Index> generatedIndex(int documents, int wordsEach, unsigned seed) {
@@ -145,49 +153,60 @@ class SaveFaultsTest : public ::testing::Test {
 
   // Saves `next` to `target` with the first call failing with `error`, then
   // the second, and so on, each time over the earlier save of `earlier`
-  // (none when null); returns the number of faults injected.
+  // (none when null), with new files as `newFiles` says; returns the number
+  // of faults injected. Where no new file can be made, each file is written
+  // in place, and a fault while it is written may leave it cut short.
   int failEveryCall(Index* earlier, Index& next, const std::string& target,
-                    const std::vector<std::string>& files, int error) {
+                    const std::vector<std::string>& files, int error, tests::NewFiles newFiles) {
     auto restoreEarlier = [&] {
       for (const auto& entry : fs::directory_iterator(folder_.path())) fs::remove_all(entry.path());
       if (earlier != nullptr) {
-        EXPECT_TRUE(earlier->Save(folder_ / target, true).ok());
+        EXPECT_TRUE(Save(*earlier, folder_ / target, true).ok());
       }
     };
     restoreEarlier();
     std::map<std::string, std::string> before = saved(files);
     std::set<std::string> allowed = entries();
-    EXPECT_TRUE(next.Save(folder_ / target, true).ok());
+    {
+      tests::NewFilesAs restriction(newFiles);
+      EXPECT_TRUE(Save(next, folder_ / target, true).ok());
+    }
     std::map<std::string, std::string> after = saved(files);
     allowed.merge(entries());
+    std::string form = newFiles == tests::NewFiles::kUnnamed ? "unnamed temporary files"
+                       : newFiles == tests::NewFiles::kNamed ? "named temporary files"
+                                                             : "written in place";
 
     for (int call = 1;; ++call) {
       restoreEarlier();
       Status status = Status::success();
       bool injected;
       {
+        tests::NewFilesAs restriction(newFiles);
         FaultInjection fault(call, error);
-        status = next.Save(folder_ / target, true);
+        status = Save(next, folder_ / target, true);
         injected = FaultInjection::injected();
       }
       if (!injected) {
         EXPECT_TRUE(status.ok()) << status.text();
         EXPECT_EQ(saved(files), after);
-        std::cout << "[   INFO   ] " << target << ": survived " << call - 1 << " faults ("
-                  << std::strerror(error) << ")\n";
+        std::cout << "[   INFO   ] " << target << ", " << form << ": survived " << call - 1
+                  << " faults (" << std::strerror(error) << ")\n";
         return call - 1;
       }
       for (const std::string& file : files) {
         std::string text = contents(folder_ / file);
-        EXPECT_TRUE(text == before[file] || text == after[file])
-            << file << " is torn after a fault at call " << call;
+        bool cutShort = newFiles == tests::NewFiles::kRefused && after[file].starts_with(text);
+        EXPECT_TRUE(text == before[file] || text == after[file] || cutShort)
+            << file << " is torn after a fault at call " << call << ", " << form;
       }
       if (status.ok()) {
-        EXPECT_EQ(saved(files), after) << "fault at call " << call;
+        EXPECT_EQ(saved(files), after) << "fault at call " << call << ", " << form;
       }
       // Only what the earlier and the new save leave: no temporary file.
       for (const std::string& entry : entries()) {
-        EXPECT_TRUE(allowed.contains(entry)) << entry << " left after a fault at call " << call;
+        EXPECT_TRUE(allowed.contains(entry))
+            << entry << " left after a fault at call " << call << ", " << form;
       }
     }
   }
@@ -203,53 +222,128 @@ TEST_F(SaveFaultsTest, KeepsAnIndexFileWholeWhateverCallFails) {
   auto earlier = generatedIndex(30, 10, 1);
   auto next = generatedIndex(40, 10, 2);
   for (int error : {EIO, EINTR}) {
-    // At least: create, a few writes, sync, close, rename, sync the folder.
-    EXPECT_GT(failEveryCall(earlier.get(), *next, "saved.json", {"saved.json"}, error), 10);
-    EXPECT_GT(failEveryCall(nullptr, *next, "new.json", {"new.json"}, error), 10);
+    for (tests::NewFiles newFiles : {tests::NewFiles::kUnnamed, tests::NewFiles::kNamed}) {
+      // At least: create, a few writes, sync, close, rename, sync the folder.
+      EXPECT_GT(failEveryCall(earlier.get(), *next, "saved.json", {"saved.json"}, error, newFiles),
+                10);
+      EXPECT_GT(failEveryCall(nullptr, *next, "new.json", {"new.json"}, error, newFiles), 10);
+    }
+    // Only a file that is there can be written in place.
+    EXPECT_GT(failEveryCall(earlier.get(), *next, "saved.json", {"saved.json"}, error,
+                            tests::NewFiles::kRefused),
+              10);
   }
 }
 
 TEST_F(SaveFaultsTest, KeepsEachFileOfAnIndexDirectoryWholeWhateverCallFails) {
   auto earlier = generatedIndex(30, 10, 3);
   auto next = generatedIndex(40, 10, 4);
+  const std::vector<std::string> files = {"dir/index.json", "dir/documents.json"};
   for (int error : {EIO, EINTR}) {
-    EXPECT_GT(
-        failEveryCall(earlier.get(), *next, "dir", {"dir/index.json", "dir/documents.json"}, error),
-        20);
-    // A new directory two levels deep: its folders are made first.
-    EXPECT_GT(failEveryCall(nullptr, *next, "new/sub",
-                            {"new/sub/index.json", "new/sub/documents.json"}, error),
+    for (tests::NewFiles newFiles : {tests::NewFiles::kUnnamed, tests::NewFiles::kNamed}) {
+      EXPECT_GT(failEveryCall(earlier.get(), *next, "dir", files, error, newFiles), 20);
+      // A new directory two levels deep: its folders are made first.
+      EXPECT_GT(failEveryCall(nullptr, *next, "new/sub",
+                              {"new/sub/index.json", "new/sub/documents.json"}, error, newFiles),
+                20);
+    }
+    EXPECT_GT(failEveryCall(earlier.get(), *next, "dir", files, error, tests::NewFiles::kRefused),
               20);
   }
 }
 
-// Where a child process reports that a save has created its temporary file.
+// Where a child process reports how far a save has come.
 int createdPipe[2];
 
 int reportingOpen(const char* path, int flags, mode_t mode) {
   int descriptor = realCalls.open(path, flags, mode);
-  if ((flags & O_CREAT) != 0) (void)!write(createdPipe[1], "c", 1);
+  bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  if (creates) (void)!write(createdPipe[1], "c", 1);
   return descriptor;
+}
+
+// Starts a child process that points its file system calls elsewhere with
+// `redirect`, then runs `save`; it reports to the parent through
+// `createdPipe` and dies with it.
+template <class Redirect, class Save>
+pid_t startSavingChild(Redirect redirect, Save save) {
+  EXPECT_EQ(pipe(createdPipe), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    realCalls = fileSystemCalls;
+    redirect();
+    save();
+    _exit(0);
+  }
+  return child;
+}
+
+void killSavingChild(pid_t child) {
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(createdPipe[0]);
+  close(createdPipe[1]);
+}
+
+// Reports the sixteenth write of a save, then stops the process for good.
+ssize_t stoppingWrite(int descriptor, const void* bytes, size_t size) {
+  static int writes = 0;
+  ssize_t written = realCalls.write(descriptor, bytes, std::min(size, kWriteLimit));
+  if (++writes == 16) {
+    (void)!write(createdPipe[1], "w", 1);
+    for (;;) pause();
+  }
+  return written;
+}
+
+// A save killed while it writes its file leaves nothing behind but the
+// earlier file, if there was one, where the file system has unnamed files:
+// the new file has no name before it is complete.
+TEST_F(SaveFaultsTest, LeavesNothingWhenASaveIsKilledWhileWriting) {
+  if (!tests::hasUnnamedFiles(folder_.path().c_str())) {
+    GTEST_SKIP() << "the file system of " << folder_.path() << " has no unnamed files";
+  }
+  auto index = generatedIndex(300, 30, 7);
+  fs::path target = folder_ / "killed.json";
+  for (bool replacing : {false, true}) {
+    fs::remove(target);
+    if (replacing) {
+      ASSERT_TRUE(replaceFile(target, "earlier").ok());
+    }
+    pid_t child = startSavingChild([] { fileSystemCalls.write = stoppingWrite; },
+                                   [&] { (void)Save(*index, target, true); });
+    char written;
+    EXPECT_EQ(read(createdPipe[0], &written, 1), 1);
+    killSavingChild(child);
+    EXPECT_EQ(entries(),
+              replacing ? std::set<std::string>{"killed.json"} : std::set<std::string>{});
+    if (replacing) {
+      EXPECT_EQ(contents(target), "earlier");
+    }
+  }
 }
 
 // A child process saves two large indexes in turn, over and over, and is
 // killed at a random moment, half of the time while the save writes, syncs
 // and renames its file: the file then holds one of the two whole texts. A
-// killed save never returns, so its temporary file may stay; it is never the
-// target. On a disk, where syncing a file takes a while.
+// killed save never returns, so a temporary file that has a name may stay
+// (where the file system has no unnamed files, or when the kill comes
+// between naming the new file and its rename); it is never the target. On
+// a disk, where syncing a file takes a while.
 TEST_F(SaveFaultsTest, KeepsAnIndexFileWholeWhenTheSavingProcessIsKilled) {
   auto first = generatedIndex(300, 30, 5);
   auto second = generatedIndex(300, 30, 6);
   tests::ScratchFolder folder;
   fs::path target = folder / "killed.json";
-  ASSERT_TRUE(second->Save(target, true).ok());
+  ASSERT_TRUE(Save(*second, target, true).ok());
   std::string secondText = contents(target);
   auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(first->Save(target, true).ok());
+  ASSERT_TRUE(Save(*first, target, true).ok());
   auto save = std::chrono::steady_clock::now() - start;
   std::string firstText = contents(target);
   start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(writeFileAtomically(target, firstText).ok());
+  ASSERT_TRUE(replaceFile(target, firstText).ok());
   auto write = std::chrono::steady_clock::now() - start;
 
   unsigned seed = std::random_device()();
@@ -257,19 +351,15 @@ TEST_F(SaveFaultsTest, KeepsAnIndexFileWholeWhenTheSavingProcessIsKilled) {
   std::uniform_int_distribution<int64_t> anyMoment(0, 2 * save.count());
   std::uniform_int_distribution<int64_t> writeMoment(0, write.count());
   constexpr int kKills = 30;
-  int cutMidWrite = 0;
+  int leftBehind = 0;
   for (int kill = 0; kill < kKills; ++kill) {
-    ASSERT_EQ(pipe(createdPipe), 0);
-    pid_t child = fork();
-    if (child == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      realCalls = fileSystemCalls;
-      fileSystemCalls.open = reportingOpen;
-      while (true) {
-        (void)first->Save(target, true);
-        (void)second->Save(target, true);
-      }
-    }
+    pid_t child = startSavingChild([] { fileSystemCalls.open = reportingOpen; },
+                                   [&] {
+                                     while (true) {
+                                       (void)Save(*first, target, true);
+                                       (void)Save(*second, target, true);
+                                     }
+                                   });
     if (kill % 2 == 0) {
       std::this_thread::sleep_for(std::chrono::steady_clock::duration(anyMoment(random)));
     } else {
@@ -277,21 +367,18 @@ TEST_F(SaveFaultsTest, KeepsAnIndexFileWholeWhenTheSavingProcessIsKilled) {
       EXPECT_EQ(read(createdPipe[0], &created, 1), 1);
       std::this_thread::sleep_for(std::chrono::steady_clock::duration(writeMoment(random)));
     }
-    ::kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(createdPipe[0]);
-    close(createdPipe[1]);
+    killSavingChild(child);
     std::string text = contents(target);
     EXPECT_TRUE(text == firstText || text == secondText)
         << "torn after kill " << kill << ", seed " << seed;
     for (const auto& entry : fs::directory_iterator(folder.path())) {
       if (entry.path() == target) continue;
-      ++cutMidWrite;
+      ++leftBehind;
       fs::remove(entry.path());
     }
   }
   std::cout << "[   INFO   ] " << firstText.size() << " bytes; " << kKills << " kills, "
-            << cutMidWrite << " of them while a temporary file was being written\n";
+            << leftBehind << " of them left a temporary file\n";
 }
 
 }  // namespace

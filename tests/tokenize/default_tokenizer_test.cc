@@ -13,7 +13,7 @@ namespace {
 using Tokens = std::vector<std::string>;
 using tests::tokenTexts;
 
-TEST(DefaultTokenizer, TokenizesTheRulesExamples) {
+TEST(DefaultTokenizer, LowersSplitsAtWhiteSpaceTrimsEndsAndDropsOneByteTokens) {
   struct Case {
     std::string text;
     Tokens tokens;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "random_text.h"
-#include "tokenize/unicode_tables.h"
-#include "tokenize/utf8.h"
+#include "text/unicode_tables.h"
+#include "text/utf8.h"
 
 namespace quillrank {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // The text that a caller goes on with.
 std::string lowered(std::string_view text) { return lowercase(text).value_or(std::string(text)); }
 
-TEST(Lowercase, LowersAsTheRulesSay) {
+TEST(Lowercase, MapsEachCodePointSimplyAndEachInvalidByteToTheReplacement) {
   struct Case {
     std::string text;
     std::string lowered;

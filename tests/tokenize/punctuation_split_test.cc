@@ -77,7 +77,7 @@ TEST(PunctuationSplit, ReplacesThePiecesOfTheFieldBefore) {
   EXPECT_EQ(texts(pieces), (Pieces{"third"}));
 }
 
-TEST(PunctuationSplit, StructuralPunctuationIsTheTableInOrder) {
+TEST(PunctuationSplit, StructuralPunctuationIsTwentyEightAsciiMarks) {
   EXPECT_EQ(structuralPunctuation.size(), 28u);
   EXPECT_EQ(structuralPunctuation, "{}[]()\"':;!?@#$%^&*+=|\\/<>~`");
 }

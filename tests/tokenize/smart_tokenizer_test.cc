@@ -20,7 +20,7 @@ class SmartTokenizerTest : public ::testing::Test {
   static void SetUpTestSuite() { buildEssentialStopwords(); }
 };
 
-TEST_F(SmartTokenizerTest, TokenizesTheRulesExamples) {
+TEST_F(SmartTokenizerTest, SplitsPunctuationKeepsContractionsAndDecimalsAndDropsStopWords) {
   struct Case {
     std::string text;
     Tokens tokens;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "random_text.h"
-#include "tokenize/unicode_tables.h"
-#include "tokenize/utf8.h"
+#include "text/unicode_tables.h"
+#include "text/utf8.h"
 
 namespace quillrank {
 namespace {
