@@ -21,7 +21,7 @@ uint32_t PostingTable::startTerm(bool docIDsAbsent, bool countsAbsent) {
 }
 
 void PostingTable::putCount(uint8_t* at, uint32_t term, size_t i, int32_t count) {
-  if (count >= 0 && count < kLargeCount) {
+  if (fitsInByte(count)) {
     *at = static_cast<uint8_t>(count);
     return;
   }
@@ -39,7 +39,7 @@ PostingList PostingTable::list(uint32_t term) const {
   auto found = tails_.find(term);
   if (found != tails_.end()) {
     const Tail& tail = found->second;
-    list.tail = {tail.docIDs.data(), tail.counts.data(), tail.docIDs.size(), size};
+    list.tail = {tailDocIDs_.data() + tail.begin, tailCounts_.data() + tail.begin, tail.size, size};
   }
   return list;
 }
@@ -47,7 +47,7 @@ PostingList PostingTable::list(uint32_t term) const {
 void PostingTable::seal() {
   if (pending_.empty()) return;
   // Laying out anew costs a pass over the postings and the terms.
-  if (pending_.size() + tailPostings_ > (docIDs_.size() + termCount()) / kTailShare) {
+  if (pending_.size() + tailDocIDs_.size() > (docIDs_.size() + termCount()) / kTailShare) {
     layOutAnew();
   } else {
     addToTails();
@@ -61,14 +61,44 @@ void PostingTable::seal() {
 }
 
 void PostingTable::addToTails() {
-  for (const Pending& posting : pending_) {
-    Tail& tail = tails_[posting.term];
-    size_t i = runSize(posting.term) + tail.docIDs.size();
-    tail.docIDs.push_back(posting.docID);
-    tail.counts.push_back(0);
-    putCount(&tail.counts.back(), posting.term, i, posting.count);
+  if (tailDocIDs_.empty()) {
+    // Room for all the tails can hold until the next laying out, taken from
+    // the system but not yet touched: the tails then fill it page by page
+    // and never move it.
+    size_t room = (docIDs_.size() + termCount()) / kTailShare + pending_.size();
+    tailDocIDs_.reserve(room);
+    tailCounts_.reserve(room);
   }
-  tailPostings_ += pending_.size();
+  for (const Pending& posting : pending_) {
+    Tail& tail = tails_.try_emplace(posting.term, Tail{tailDocIDs_.size(), 0, 0}).first->second;
+    if (tail.size == tail.room) growTail(tail);
+    size_t at = tail.begin + tail.size;
+    tailDocIDs_[at] = posting.docID;
+    // The run's length, the start of the tail's indexes in the term's whole
+    // list, is read only for a count kept aside: it lies far from the rest.
+    if (fitsInByte(posting.count)) {
+      tailCounts_[at] = static_cast<uint8_t>(posting.count);
+    } else {
+      putCount(&tailCounts_[at], posting.term, runSize(posting.term) + tail.size, posting.count);
+    }
+    ++tail.size;
+  }
+}
+
+void PostingTable::growTail(Tail& tail) {
+  const size_t end = tailDocIDs_.size();
+  const uint32_t room = std::max<uint32_t>(1, 2 * tail.room);
+  if (tail.begin + tail.room == end) {
+    tailDocIDs_.resize(tail.begin + room);
+    tailCounts_.resize(tail.begin + room);
+  } else {
+    tailDocIDs_.resize(end + room);
+    tailCounts_.resize(end + room);
+    std::copy_n(tailDocIDs_.begin() + tail.begin, tail.size, tailDocIDs_.begin() + end);
+    std::copy_n(tailCounts_.begin() + tail.begin, tail.size, tailCounts_.begin() + end);
+    tail.begin = end;
+  }
+  tail.room = room;
 }
 
 void PostingTable::layOutAnew() {
@@ -78,7 +108,7 @@ void PostingTable::layOutAnew() {
   // old run, then tells where the term's next posting goes.
   MappedVector<uint64_t> next(terms, 0);
   for (const Pending& posting : pending_) ++next[posting.term];
-  for (const auto& [term, tail] : tails_) next[term] += tail.docIDs.size();
+  for (const auto& [term, tail] : tails_) next[term] += tail.size;
   MappedVector<uint64_t> begins(terms + 1);
   begins[0] = 0;
   for (size_t t = 0; t < terms; ++t) {
@@ -96,9 +126,9 @@ void PostingTable::layOutAnew() {
   // A tail's counts keep their meaning: a count kept aside is found by its
   // index in the term's whole list, which does not change.
   for (const auto& [term, tail] : tails_) {
-    std::copy(tail.docIDs.begin(), tail.docIDs.end(), docIDs.begin() + next[term]);
-    std::copy(tail.counts.begin(), tail.counts.end(), counts.begin() + next[term]);
-    next[term] += tail.docIDs.size();
+    std::copy_n(tailDocIDs_.begin() + tail.begin, tail.size, docIDs.begin() + next[term]);
+    std::copy_n(tailCounts_.begin() + tail.begin, tail.size, counts.begin() + next[term]);
+    next[term] += tail.size;
   }
   docIDs_.swap(docIDs);
   counts_.swap(counts);
@@ -108,8 +138,10 @@ void PostingTable::layOutAnew() {
     docIDs_[at] = posting.docID;
     putCount(&counts_[at], posting.term, at - begins_[posting.term], posting.count);
   }
+  // The tail arrays are released: the next ones fill from nothing.
   tails_.clear();
-  tailPostings_ = 0;
+  MappedVector<int32_t>().swap(tailDocIDs_);
+  MappedVector<uint8_t>().swap(tailCounts_);
 }
 
 void PostingTable::clear() {
@@ -119,7 +151,8 @@ void PostingTable::clear() {
   largeCounts_.clear();
   absent_.clear();
   tails_.clear();
-  tailPostings_ = 0;
+  tailDocIDs_.clear();
+  tailCounts_.clear();
   pending_.clear();
 }
 

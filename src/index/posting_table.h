@@ -97,14 +97,16 @@ class PostingTable {
     int32_t docID;
     int32_t count;
   };
-  // A term's postings after its run in the flat arrays.
+  // Where a term's postings after its run lie in the tail arrays: `size`
+  // of them from `begin`, with room for `room` before the tail must move.
   struct Tail {
-    std::vector<int32_t> docIDs;
-    std::vector<uint8_t> counts;
+    size_t begin;
+    uint32_t size;
+    uint32_t room;
   };
-  // The tails may hold up to this share of the flat arrays' postings and
-  // terms before the arrays are laid out anew, which moves them all: each
-  // posting added then pays for a bounded number of moves.
+  // The tail arrays may take up to this share of the flat arrays' postings
+  // and terms before the arrays are laid out anew, which moves them all:
+  // each posting added then pays for a bounded number of moves.
   static constexpr size_t kTailShare = 8;
   // A pending list up to this long is kept for the next adds rather than
   // released.
@@ -117,7 +119,12 @@ class PostingTable {
   uint32_t startTerm(bool docIDsAbsent, bool countsAbsent);
   size_t runSize(uint32_t term) const { return begins_[term + 1] - begins_[term]; }
   void addToTails();
+  // Gives a full tail twice its room, at the end of the tail arrays unless
+  // it ends there already; the room it leaves stays unused until the arrays
+  // are laid out anew.
+  void growTail(Tail& tail);
   void layOutAnew();
+  static bool fitsInByte(int32_t count) { return count >= 0 && count < kLargeCount; }
   // Stores `count` in `*at`, the i-th of its term's list.
   void putCount(uint8_t* at, uint32_t term, size_t i, int32_t count);
 
@@ -129,8 +136,11 @@ class PostingTable {
   // empty while no term has an absent list, as in every index built by
   // adding.
   MappedVector<uint8_t> absent_;
+  // The tails of the terms that have one, in two arrays of their own, so
+  // that a term's first posting after a seal costs no allocation.
   boost::unordered_flat_map<uint32_t, Tail> tails_;
-  size_t tailPostings_ = 0;
+  MappedVector<int32_t> tailDocIDs_;
+  MappedVector<uint8_t> tailCounts_;
   MappedVector<Pending, true> pending_;
 };
 

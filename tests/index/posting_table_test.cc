@@ -63,13 +63,16 @@ TEST(PostingTable, KeepsCountsBeyondOneByteThroughLaterSeals) {
 }
 
 TEST(PostingTable, AgreesWithPlainListsOverAnyMixOfAddsAndSeals) {
-  // Rounds of every size: a few postings onto many go to the tails, many
-  // onto few lay the arrays out anew, with the tails.
+  // Rounds of every size: a few postings onto many go to the tails, which
+  // grow and move as later rounds add to them; many onto few lay the arrays
+  // out anew, with the tails.
+  std::vector<size_t> rounds = {200, 3, 1, 50, 2, 400, 5, 7, 1, 30, 60};
+  rounds.insert(rounds.end(), 30, 3);
   std::mt19937 random(7);
   PostingTable table;
   std::vector<std::vector<std::pair<int32_t, int32_t>>> model;
   int32_t document = 0;
-  for (size_t round : {200, 3, 1, 50, 2, 400, 5, 7, 1, 30, 60}) {
+  for (size_t round : rounds) {
     for (size_t i = 0; i < round; ++i) {
       if (model.empty() || random() % 4 == 0) {
         table.addTerm();
