@@ -7,10 +7,11 @@
 // With the figures of bench/corpus_floor from the same run (its JSON line,
 // `--floor FILE`) it also prints each figure as a ratio to the floor.
 //
-// Usage: corpus_bench docs.tsv queries.jsonl [--floor FILE] [--reps N] [--build-only]
+// Usage: corpus_bench docs.tsv queries.jsonl [--floor FILE] [--reps N] [--build-only|--live-only]
 //   docs.tsv: one document per line, its id, a tab, its text;
 //   queries.jsonl: one JSON object per line whose "q" member is the query;
-//   --build-only: only the building and its resident memory.
+//   --build-only: only the building and its resident memory;
+//   --live-only: only the live-indexing figures.
 // Prints one JSON object on standard output.
 #include <unistd.h>
 
@@ -74,6 +75,7 @@ struct Options {
   std::string floorReport;
   int reps = 5;
   bool buildOnly = false;
+  bool liveOnly = false;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -85,6 +87,8 @@ Options parseOptions(int argc, char** argv) {
       options.floorReport = readWhole(argv[++i]);
     } else if (arg == "--build-only") {
       options.buildOnly = true;
+    } else if (arg == "--live-only") {
+      options.liveOnly = true;
     } else if (arg == "--reps" && i + 1 < argc) {
       options.reps = std::max(1, std::atoi(argv[++i]));
     } else {
@@ -92,7 +96,10 @@ Options parseOptions(int argc, char** argv) {
     }
   }
   if (positional.size() != 2) {
-    std::fprintf(stderr, "usage: %s docs.tsv queries.jsonl [--floor FILE] [--reps N] [--build-only]\n", argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s docs.tsv queries.jsonl [--floor FILE] [--reps N] [--build-only|--live-only]\n",
+        argv[0]);
     std::exit(2);
   }
   options.docsPath = positional[0];
@@ -158,6 +165,72 @@ void printRatio(const char* name, double ours, double floor) {
   if (floor > 0) std::printf(",\"%s\":%.3f", name, ours / floor);
 }
 
+// Seconds per search and per pair of an index that grows while it is searched.
+struct LiveFigures {
+  double search10 = 0;        // a search with limit 10 on the built index
+  double pair = 0;            // one AddDocument and one such search
+  double searchAfterAdd = 0;  // the search of a pair alone
+};
+
+constexpr size_t kLivePairs = 1000;
+
+// The first `built` documents added and refreshed by a search, then
+// kLivePairs pairs of one add (the next documents) and one search with
+// limit 10 (the queries in turn), beside the same searches without adds.
+LiveFigures measureLive(std::vector<Document>& documents, const std::vector<std::string>& queries,
+                        size_t built, int reps) {
+  long long index = NewBM25Index(static_cast<int>(built + kLivePairs), 0);
+  for (size_t i = 0; i < built; ++i) {
+    if (AddDocument(index, documents[i].id.data(), documents[i].text.data()) != 1) std::exit(1);
+  }
+  std::vector<std::string> pairQueries;
+  for (size_t i = 0; i < kLivePairs; ++i) pairQueries.push_back(queries[i % queries.size()]);
+  std::free(Search(index, pairQueries[0].data(), 10));
+
+  LiveFigures figures;
+  figures.search10 = medianSearchSeconds(index, pairQueries, 10, reps, nullptr) / kLivePairs;
+  double searchSeconds = 0;
+  auto start = Clock::now();
+  for (size_t i = 0; i < kLivePairs; ++i) {
+    Document& document = documents[built + i];
+    if (AddDocument(index, document.id.data(), document.text.data()) != 1) std::exit(1);
+    auto searchStart = Clock::now();
+    char* result = Search(index, pairQueries[i].data(), 10);
+    searchSeconds += secondsSince(searchStart);
+    std::free(result);
+  }
+  figures.pair = secondsSince(start) / kLivePairs;
+  figures.searchAfterAdd = searchSeconds / kLivePairs;
+  return figures;
+}
+
+// The live-indexing members, for each size the corpus has room for; the
+// growth of the pair's cost from the smaller to the larger index is also
+// given beyond that of the plain search, which is what the longer posting
+// lists cost.
+void printLive(std::vector<Document>& documents, const std::vector<std::string>& queries,
+               int reps) {
+  const size_t sizes[] = {20000, 200000};
+  std::vector<LiveFigures> measured;
+  for (size_t built : sizes) {
+    if (built + kLivePairs > documents.size()) break;
+    LiveFigures figures = measureLive(documents, queries, built, reps);
+    std::printf(",\"live%zu_search10_us\":%.1f,\"live%zu_pair_us\":%.1f", built,
+                figures.search10 * 1e6, built, figures.pair * 1e6);
+    std::printf(",\"live%zu_search_after_add_us\":%.1f", built, figures.searchAfterAdd * 1e6);
+    std::printf(",\"live%zu_search_after_add_to_search10\":%.2f,\"live%zu_pair_to_search10\":%.2f",
+                built, figures.searchAfterAdd / figures.search10, built,
+                figures.pair / figures.search10);
+    measured.push_back(figures);
+  }
+  if (measured.size() == 2) {
+    double pairGrowth = measured[1].pair / measured[0].pair;
+    double searchGrowth = measured[1].search10 / measured[0].search10;
+    std::printf(",\"live_pair_growth\":%.2f,\"live_pair_growth_beyond_search10\":%.2f", pairGrowth,
+                pairGrowth / searchGrowth);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +241,12 @@ int main(int argc, char** argv) {
   for (const Document& document : documents) textBytes += document.text.size();
   char* hello = HelloBM25();  // waits for the library's start-up, outside the timings
   std::free(hello);
+  if (options.liveOnly) {
+    std::printf("{\"docs\":%zu", documents.size());
+    printLive(documents, queries, options.reps);
+    std::printf("}\n");
+    return 0;
+  }
 
   // Building: the index, every document, and the first search that refreshes
   // the statistics.
@@ -235,6 +314,7 @@ int main(int argc, char** argv) {
   printRatio("search10_to_floor", n / search10, floorQps);
   printRatio("search0_to_floor", n / search0, floorQps);
   printRatio("build_to_floor", buildSeconds, floorBuild);
+  printLive(documents, queries, options.reps);
   std::printf("}\n");
   return 0;
 }

@@ -29,7 +29,6 @@ std::vector<BatchSearchResult> Index::BatchSearch(std::span<const std::string> q
 void Index::BatchSearch(std::span<const std::string> queries, const Tokenizer& tokenizer,
                         int32_t limit, const BatchResultSink& deliver) {
   // Refreshed once, here, so that the tasks only read the index.
-  computeStatistics();
   prepareScoring();
   runInParallel(queries.size(), kBatchParallelism, [&](size_t resultIdx) {
     deliver(resultIdx, runBatchQuery(queries[resultIdx], tokenizer, limit));
@@ -55,8 +54,7 @@ BatchSearchResult Index::runBatchQuery(const std::string& query, const Tokenizer
 
 std::vector<SearchResult> Index::SearchOptimized(std::string_view query, const Tokenizer& tokenizer,
                                                  int32_t limit) {
-  computeStatistics();  // within a batch: already current, only reads the flag
-  prepareScoring();
+  prepareScoring();  // within a batch: already current, only reads the flags
   TokenList queryTerms = tokenizer.Tokenize(query);
   if (queryTerms.empty()) return {};
   if (limit > 0) return searchWithHeapOptimized(queryTerms, limit);
@@ -86,32 +84,36 @@ std::vector<SearchResult> Index::searchWithHeapOptimized(const TokenList& queryT
   int64_t documentsProcessed = 0;
   const int64_t stopAfter = 10 * static_cast<int64_t>(k);
   const int64_t documents = static_cast<int64_t>(docIndex.size());
+  PostingScorer postingScorer = scorer();
 
   for (const TermEntry* entry : termEntries) {
     if (entry->IDF < params.Epsilon) continue;
     const PostingList list = postingList(static_cast<int32_t>(entry - termIndex.data()));
-    for (size_t i = 0; i < list.size; ++i) {
-      prefetchPosting(list, i, *docScores);
-      int32_t docPos = list.docIDs[i];
-      if (docPos < 0 || docPos >= documents) continue;
-      double sum = docScores->add(docPos, calculateBM25Score(list.count(i), docPos, entry->IDF));
-      int32_t slot = slots.find(docPos);
-      // The heap's score of a document always equals its running sum.
-      if (slot >= 0) {
-        heap.entry(slot).score = sum;
-        heap.heapFix(slot);
-      }
-      bool dropped = heap.Len() == wanted && sum < minScoreThreshold;
-      if (!dropped) {
-        if (slot < 0 && heap.Len() < wanted) {
-          heap.heapPush({sum, docPos});
-        } else if (slot < 0 && sum > heap.root().score) {
-          heap.heapPop();
-          heap.heapPush({sum, docPos});
+    for (const PostingRun& run : list.runs()) {
+      for (size_t i = 0; i < run.size; ++i) {
+        prefetchPosting(run, i, *docScores);
+        int32_t docPos = run.docIDs[i];
+        if (docPos < 0 || docPos >= documents) continue;
+        double score = postingScorer.score(list.count(run, i), docPos, entry->IDF);
+        double sum = docScores->add(docPos, score);
+        int32_t slot = slots.find(docPos);
+        // The heap's score of a document always equals its running sum.
+        if (slot >= 0) {
+          heap.entry(slot).score = sum;
+          heap.heapFix(slot);
         }
-        ++documentsProcessed;
+        bool dropped = heap.Len() == wanted && sum < minScoreThreshold;
+        if (!dropped) {
+          if (slot < 0 && heap.Len() < wanted) {
+            heap.heapPush({sum, docPos});
+          } else if (slot < 0 && sum > heap.root().score) {
+            heap.heapPop();
+            heap.heapPush({sum, docPos});
+          }
+          ++documentsProcessed;
+        }
+        if (heap.Len() == wanted) minScoreThreshold = heap.root().score;
       }
-      if (heap.Len() == wanted) minScoreThreshold = heap.root().score;
     }
     if (heap.Len() == wanted && documentsProcessed > stopAfter &&
         minScoreThreshold > params.Epsilon) {

@@ -7,7 +7,7 @@ namespace quillrank {
 DocumentRow DocumentTable::operator[](size_t position) const {
   const Row& row = rows_[position];
   DocumentRow document{row.docID,
-                       row.totalTerms,
+                       lengths_[position],
                        row.uniqueTerms,
                        {},
                        {},
@@ -45,7 +45,9 @@ void DocumentTable::append(uint32_t docID, int32_t totalTerms, int32_t uniqueTer
   // The documents before it that stored nothing end where the lists begin.
   listEnds_.resize(rows_.size(), listEnds_.empty() ? 0 : listEnds_.back());
   listEnds_.push_back(lists_.size());
-  rows_.push_back({docID, totalTerms, uniqueTerms, flags});
+  rows_.push_back({docID, uniqueTerms, flags});
+  lengths_.push_back(totalTerms);
+  totalLength_ += totalTerms;
 }
 
 void DocumentTable::append(const DocumentTable& run, const IdMap& docIdOf,
@@ -58,6 +60,7 @@ void DocumentTable::append(const DocumentTable& run, const IdMap& docIdOf,
     Row row = run.rows_[position];
     row.docID = docIdOf(static_cast<uint32_t>(position));
     rows_.push_back(row);
+    lengths_.push_back(run.lengths_[position]);
     uint64_t end = position < run.listEnds_.size() ? run.listEnds_[position]
                                                    : (run.listEnds_.empty() ? 0 : run.listEnds_.back());
     if (termIdOf == nullptr) {
@@ -70,17 +73,22 @@ void DocumentTable::append(const DocumentTable& run, const IdMap& docIdOf,
     }
     listEnds_.push_back(lists_.size());
   }
+  totalLength_ += run.totalLength_;
 }
 
 void DocumentTable::appendFromTokens(uint32_t docID, int32_t totalTerms, int32_t uniqueTerms) {
   if (!listEnds_.empty()) listEnds_.push_back(lists_.size());
-  rows_.push_back({docID, totalTerms, uniqueTerms, kTermsFromTokens});
+  rows_.push_back({docID, uniqueTerms, kTermsFromTokens});
+  lengths_.push_back(totalTerms);
+  totalLength_ += totalTerms;
 }
 
 void DocumentTable::clear() {
   rows_.clear();
+  lengths_.clear();
   lists_.clear();
   listEnds_.clear();
+  totalLength_ = 0;
 }
 
 }  // namespace quillrank

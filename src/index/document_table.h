@@ -41,9 +41,14 @@ class DocumentTable {
   bool termsFromTokens(size_t position) const {
     return (rows_[position].flags & kTermsFromTokens) != 0;
   }
-  int32_t totalTerms(size_t position) const { return rows_[position].totalTerms; }
+  int32_t totalTerms(size_t position) const { return lengths_[position]; }
+  const int32_t* totalTermsData() const { return lengths_.data(); }
+  // The sum of every document's TotalTerms, kept as documents join: in 64
+  // bits, so that a corpus past 2^31 tokens cannot wrap.
+  int64_t totalLength() const { return totalLength_; }
   uint32_t docID(size_t position) const { return rows_[position].docID; }
   void prefetchRow(size_t position) const { __builtin_prefetch(&rows_[position]); }
+  void prefetchTotalTerms(size_t position) const { __builtin_prefetch(&lengths_[position]); }
 
   // Appends a document with lists of its own; terms and freqs have the same
   // length (an absent list is given empty, and the other one is then empty
@@ -60,7 +65,10 @@ class DocumentTable {
   // same ids where no termIdOf is given.
   using IdMap = std::function<uint32_t(uint32_t)>;
   void append(const DocumentTable& run, const IdMap& docIdOf, const IdMap* termIdOf);
-  void reserve(size_t documents) { rows_.reserve(documents); }
+  void reserve(size_t documents) {
+    rows_.reserve(documents);
+    lengths_.reserve(documents);
+  }
   size_t listBytes() const { return lists_.size(); }
   void reserveListBytes(size_t bytes) { lists_.reserve(bytes); }
   // Empties the table; the room reserved for entries stays.
@@ -72,17 +80,21 @@ class DocumentTable {
   static constexpr uint32_t kTermsFromTokens = 4;
   struct Row {
     uint32_t docID;
-    int32_t totalTerms;
     int32_t uniqueTerms;
     uint32_t flags;
   };
 
   MappedVector<Row> rows_;
+  // Each document's TotalTerms, apart from the rest of its row: scoring
+  // reads it for every posting, at scattered positions, and a dense array
+  // of them stays in the caches.
+  MappedVector<int32_t> lengths_;
   // Stored lists: per term its text id, then its count as a signed varint.
   MappedVector<uint8_t> lists_;
   // The end of each document's stored lists in lists_, from the first
   // document that stores any: a table of added documents has none.
   MappedVector<uint64_t> listEnds_;
+  int64_t totalLength_ = 0;
 };
 
 }  // namespace quillrank

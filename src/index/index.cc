@@ -63,11 +63,12 @@ Status Index::AddDocument(std::string_view docID, std::string_view content,
   }
   docIndexPresent = true;
   mapDocument(docIdText, position);
+  noteLength(totalTerms);
   recordTokens(position, tokenScratch);
   post(position, distinctScratch.terms, distinctScratch.counts);
   // Stale until the next read: adding 10,000 documents then searching once
-  // costs one statistics pass, not 10,000.
-  markStale();
+  // costs one refresh, not 10,000.
+  statsComputed = false;
   return Status::success();
 }
 
@@ -119,6 +120,7 @@ void Index::post(int32_t position, std::span<const uint32_t> terms,
       termPosition = static_cast<int32_t>(termIndex.size());
       termIndex.emplace_back().Term = terms[i];
       termIndexPresent = true;
+      idfGenerations.push_back(0);
       postings.addTerm();
     }
     TermEntry& entry = termIndex[termPosition];
@@ -130,26 +132,24 @@ void Index::post(int32_t position, std::span<const uint32_t> terms,
 
 void Index::SetParameters(const BM25Params& newParams) {
   params = newParams;
-  markStale();
+  statsComputed = false;
 }
 
 void Index::Clear() {
   termIndex.clear();
+  idfGenerations.clear();
   postings.clear();
   docIndex.clear();
   texts.clear();
   termPositions.clear();
   docIds.clear();
   latestPositions.clear();
+  tableLengths.clear();
+  lengthNoted.clear();
   totalDocuments = 0;
   avgDocLength = 0;
-  markStale();
-  tokenizedDocs.clear();
-}
-
-void Index::markStale() {
   statsComputed = false;
-  lengthTermsCurrent = false;
+  tokenizedDocs.clear();
 }
 
 int32_t Index::termPosition(std::string_view term) const {

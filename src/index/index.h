@@ -21,6 +21,7 @@
 #include "index/distinct_terms.h"
 #include "index/document_table.h"
 #include "index/mapped_vector.h"
+#include "index/posting_scorer.h"
 #include "index/posting_table.h"
 #include "index/records.h"
 #include "index/search_result_heap.h"
@@ -41,7 +42,9 @@ class LoadedTables;
 struct TermEntry {
   uint32_t Term = 0;
   int32_t DocCount = 0;          // number of postings
-  double IDF = 0;                // as of the last statistics refresh
+  // As of the last statistics refresh once read after it (Index::idfOf,
+  // or every one by Index::computeStatistics); 0 in a new entry.
+  double IDF = 0;
 };
 
 struct TermStats {
@@ -75,8 +78,17 @@ class Index {
   // an absent entry.
   std::optional<std::vector<std::string_view>> tokenTexts(size_t position) const;
 
-  // Statistics and scoring.
+  // Statistics and scoring. computeStatistics() brings every statistic up
+  // to date: the document count, the average length and every term's IDF.
+  // computeCorpusStatistics() brings the count and the average up to date
+  // at once and each IDF when it is read through idfOf(), so that a search
+  // after an add pays for the terms it reads, not for the term table. Both
+  // do nothing while the statistics are current.
   void computeStatistics();
+  void computeCorpusStatistics();
+  // The IDF of the term at a term position, made current if it is not; the
+  // corpus statistics must be current.
+  double idfOf(int32_t termPosition);
   double calculateIDF(int32_t docCount) const;
   double calculateBM25Score(int32_t termFreq, int32_t docPos, double idf) const;
   double GetTermIDF(std::string_view term);
@@ -132,9 +144,10 @@ class Index {
   bool termTablePresent() const { return termIndexPresent; }
   bool documentTablePresent() const { return docIndexPresent; }
   // The postings of the term at a position of the term table. Postings added
-  // since the last read are first moved into place, which changes nothing
-  // that can be seen: hence const, and hence no two calls on one index may
-  // overlap unless the table is sealed already (as within a batch).
+  // since the last read are first made readable (PostingTable::seal), which
+  // changes nothing that can be seen: hence const, and hence no two calls on
+  // one index may overlap unless the table is sealed already (as within a
+  // batch).
   PostingList postingList(int32_t termPosition) const {
     postings.seal();
     return postings.list(static_cast<uint32_t>(termPosition));
@@ -154,15 +167,15 @@ class Index {
   template <class Visit>
   void visitDocIdTexts(std::span<const ScoredDocument> ranked, Visit visit) const;
   // Starts reading what scoring the posting a few places after `i` of a
-  // list will read at scattered places: the document's length term and its
-  // entry in `docScores`. The postings' documents lie far apart, so that the
+  // run will read at scattered places: the document's length and its entry
+  // in `docScores`. The postings' documents lie far apart, so that the
   // waits of successive postings then overlap.
-  void prefetchPosting(const PostingList& list, size_t i, const ScoreMap& docScores) const {
+  void prefetchPosting(const PostingRun& run, size_t i, const ScoreMap& docScores) const {
     constexpr size_t kAhead = 16;
-    if (i + kAhead >= list.size) return;
-    int32_t docPos = list.docIDs[i + kAhead];
-    if (docPos < 0 || static_cast<size_t>(docPos) >= lengthTerms.size()) return;
-    __builtin_prefetch(&lengthTerms[docPos]);
+    if (i + kAhead >= run.size) return;
+    int32_t docPos = run.docIDs[i + kAhead];
+    if (docPos < 0 || static_cast<size_t>(docPos) >= docIndex.size()) return;
+    docIndex.prefetchTotalTerms(docPos);
     docScores.prefetch(docPos);
   }
   // termMap: the term position of a term, or -1.
@@ -176,13 +189,26 @@ class Index {
   bool statisticsCurrent() const { return statsComputed; }
 
  private:
-  // Marks the statistics, and what scoring caches from them, stale.
-  void markStale();
-  // K1 * ((1 - B) + B * (TotalTerms / avgDocLength)) of one document.
-  double lengthTermOf(int32_t docPos) const;
-  // Caches every document's length term; call after computeStatistics() and
-  // before searches read the index from several threads.
+  // Brings all that a search reads up to date (every statistic, the length
+  // terms, the posting table sealed), so that searches from several threads
+  // only read.
   void prepareScoring();
+  // Makes every IDF and length term stale at once: each refresh that
+  // changes them, and each load, begins a new generation.
+  void startGeneration();
+  // Notes a document's length among those whose length terms the table holds.
+  void noteLength(int32_t length);
+  // Makes the table's length terms current, once per generation.
+  void computeLengthTerms();
+  // The scores of one search's postings, the same as calculateBM25Score's;
+  // the length terms must be current.
+  PostingScorer scorer() const {
+    return PostingScorer(docIndex.totalTermsData(), lengthTerms.data(), lengthTerms.size(),
+                         avgDocLength, params);
+  }
+  // Takes the statistics that a load stores, its IDFs among them, as those
+  // in force (restoreFromData).
+  void restoreStatistics(int32_t storedDocuments, double storedAverage, bool storedComputed);
   void mapDocument(uint32_t docID, int32_t position);
   void recordTokens(size_t position, std::span<const uint32_t> tokens);
   void post(int32_t position, std::span<const uint32_t> terms, std::span<const int32_t> counts);
@@ -217,8 +243,20 @@ class Index {
   bool cacheEnabled = false;
   TokenListTable tokenizedDocs;
 
-  // Each document's length term as of the last prepareScoring().
-  MappedVector<double> lengthTerms;
+  // A term's IDF is current while its stamp equals statsGeneration, which
+  // each refresh that changes the statistics advances; 0 is never current.
+  uint32_t statsGeneration = 1;
+  MappedVector<uint32_t> idfGenerations;  // parallel to termIndex
+  bool allIDFsCurrent = false;
+  // The length terms by document length, below kLengthTerms, current for
+  // the lengths that documents have (tableLengths) once lengthTermsCurrent:
+  // real documents have few distinct lengths, so a refresh computes a few
+  // hundred of them rather than one per document, and a search reads one
+  // per posting. Longer documents have theirs computed per posting.
+  static constexpr size_t kLengthTerms = 4096;
+  std::vector<double> lengthTerms;  // made at the first refresh
+  std::vector<int32_t> tableLengths;
+  std::vector<bool> lengthNoted;  // by length, below kLengthTerms
   bool lengthTermsCurrent = false;
 
   // Scratch of AddDocument, kept to avoid allocating per document.
@@ -226,16 +264,10 @@ class Index {
   DistinctTerms distinctScratch;
 };
 
-// The grouping is fixed: (idf * (tf * (K1 + 1))) / (tf + lengthTerm), where
-// lengthTerm = K1 * ((1 - B) + B * (docLength / avgDocLength)) is the same
-// value whether cached or computed on the spot. Inline: it runs per posting.
 inline double Index::calculateBM25Score(int32_t termFreq, int32_t docPos, double idf) const {
   if (avgDocLength <= 0) return 0;
-  double lengthTerm = lengthTermsCurrent ? lengthTerms[docPos] : lengthTermOf(docPos);
-  double frequency = static_cast<double>(termFreq);
-  double numerator = frequency * (params.K1 + 1.0);
-  double denominator = frequency + lengthTerm;
-  return (idf * numerator) / denominator;
+  double lengthTerm = lengthTermOf(docIndex.totalTerms(docPos), avgDocLength, params.K1, params.B);
+  return bm25Score(termFreq, lengthTerm, idf, params.K1);
 }
 
 template <class Visit>

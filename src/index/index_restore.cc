@@ -305,9 +305,7 @@ bool Index::restoreFromData(LoadedTables& tables, bool loadCorpus) {
   }
 
   // Taken without any test; while the flag stays true they are used as stored.
-  totalDocuments = tables.totalDocuments();
-  avgDocLength = tables.avgDocLength();
-  statsComputed = tables.statsComputed();
+  restoreStatistics(tables.totalDocuments(), tables.avgDocLength(), tables.statsComputed());
 
   if (!loadCorpus) return true;
   if (tokenListCount > 0) {

@@ -1,7 +1,6 @@
 #include "index/posting_table.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace quillrank {
 
@@ -21,73 +20,100 @@ uint32_t PostingTable::startTerm(bool docIDsAbsent, bool countsAbsent) {
   return term;
 }
 
-void PostingTable::putCount(uint64_t at, uint32_t term, size_t i, int32_t count) {
-  if (count >= 0 && count < kLargeCount) {
-    counts_[at] = static_cast<uint8_t>(count);
+void PostingTable::putCount(uint8_t* at, uint32_t term, size_t i, int32_t count) {
+  if (fitsInByte(count)) {
+    *at = static_cast<uint8_t>(count);
     return;
   }
-  counts_[at] = kLargeCount;
+  *at = kLargeCount;
   largeCounts_[largeKey(term, i)] = count;
+}
+
+PostingList PostingTable::list(uint32_t term) const {
+  size_t size = runSize(term);
+  PostingList list{{docIDs_.data() + begins_[term], counts_.data() + begins_[term], size, 0},
+                   {nullptr, nullptr, 0, size},
+                   term,
+                   this};
+  if (tails_.empty()) return list;
+  auto found = tails_.find(term);
+  if (found != tails_.end()) {
+    const Tail& tail = found->second;
+    list.tail = {tailDocIDs_.data() + tail.begin, tailCounts_.data() + tail.begin, tail.size, size};
+  }
+  return list;
 }
 
 void PostingTable::seal() {
   if (pending_.empty()) return;
-  // A few documents added to a large table: move what is there in place.
-  // Many: lay the arrays out anew in one counting pass.
-  if (pending_.size() < docIDs_.size() / 8) {
-    sealInPlace();
+  // Laying out anew costs a pass over the postings and the terms.
+  if (pending_.size() + tailDocIDs_.size() > (docIDs_.size() + termCount()) / kTailShare) {
+    layOutAnew();
   } else {
-    sealAnew();
+    addToTails();
   }
-  // Released, not kept for the next adds: it is as large as what it held.
-  MappedVector<Pending, true>().swap(pending_);
-}
-
-void PostingTable::sealInPlace() {
-  // Each term's new postings in a run, in order of adding within the term.
-  std::stable_sort(pending_.begin(), pending_.end(),
-                   [](const Pending& a, const Pending& b) { return a.term < b.term; });
-  const size_t terms = termCount();
-  uint64_t oldEnd = docIDs_.size();
-  docIDs_.resize(oldEnd + pending_.size());
-  counts_.resize(docIDs_.size());
-  begins_[terms] = docIDs_.size();
-  // From the last term down, each run moves up by the number of new
-  // postings of the terms before it, and its own new ones follow it.
-  size_t p = pending_.size();
-  for (size_t t = terms; t-- > 0 && p > 0;) {
-    size_t q = p;
-    while (q > 0 && pending_[q - 1].term == t) --q;
-    uint64_t oldBegin = begins_[t];
-    uint64_t length = oldEnd - oldBegin;
-    uint64_t newBegin = oldBegin + q;
-    if (q > 0 && length > 0) {
-      std::memmove(docIDs_.data() + newBegin, docIDs_.data() + oldBegin, length * sizeof(int32_t));
-      std::memmove(counts_.data() + newBegin, counts_.data() + oldBegin, length);
-    }
-    for (size_t k = q; k < p; ++k) {
-      uint64_t at = newBegin + length + (k - q);
-      docIDs_[at] = pending_[k].docID;
-      putCount(at, static_cast<uint32_t>(t), length + (k - q), pending_[k].count);
-    }
-    begins_[t] = newBegin;
-    oldEnd = oldBegin;
-    p = q;
+  // A long list is released rather than kept: it is as large as what it held.
+  if (pending_.capacity() > kKeptPending) {
+    MappedVector<Pending, true>().swap(pending_);
+  } else {
+    pending_.clear();
   }
 }
 
-void PostingTable::sealAnew() {
+void PostingTable::addToTails() {
+  if (tailDocIDs_.empty()) {
+    // Room for all the tails can hold until the next laying out, taken from
+    // the system but not yet touched: the tails then fill it page by page
+    // and never move it.
+    size_t room = (docIDs_.size() + termCount()) / kTailShare + pending_.size();
+    tailDocIDs_.reserve(room);
+    tailCounts_.reserve(room);
+  }
+  for (const Pending& posting : pending_) {
+    Tail& tail = tails_.try_emplace(posting.term, Tail{tailDocIDs_.size(), 0, 0}).first->second;
+    if (tail.size == tail.room) growTail(tail);
+    size_t at = tail.begin + tail.size;
+    tailDocIDs_[at] = posting.docID;
+    // The run's length, the start of the tail's indexes in the term's whole
+    // list, is read only for a count kept aside: it lies far from the rest.
+    if (fitsInByte(posting.count)) {
+      tailCounts_[at] = static_cast<uint8_t>(posting.count);
+    } else {
+      putCount(&tailCounts_[at], posting.term, runSize(posting.term) + tail.size, posting.count);
+    }
+    ++tail.size;
+  }
+}
+
+void PostingTable::growTail(Tail& tail) {
+  const size_t end = tailDocIDs_.size();
+  const uint32_t room = std::max<uint32_t>(1, 2 * tail.room);
+  if (tail.begin + tail.room == end) {
+    tailDocIDs_.resize(tail.begin + room);
+    tailCounts_.resize(tail.begin + room);
+  } else {
+    tailDocIDs_.resize(end + room);
+    tailCounts_.resize(end + room);
+    std::copy_n(tailDocIDs_.begin() + tail.begin, tail.size, tailDocIDs_.begin() + end);
+    std::copy_n(tailCounts_.begin() + tail.begin, tail.size, tailCounts_.begin() + end);
+    tail.begin = end;
+  }
+  tail.room = room;
+}
+
+void PostingTable::layOutAnew() {
   const size_t terms = termCount();
-  // Where each term's run begins in the new arrays, and where its next
-  // posting goes: after the postings it already has.
+  // Each term's run in the new arrays: its old run, its tail, then its
+  // pending postings in order of adding. `next` first counts what joins the
+  // old run, then tells where the term's next posting goes.
   MappedVector<uint64_t> next(terms, 0);
   for (const Pending& posting : pending_) ++next[posting.term];
+  for (const auto& [term, tail] : tails_) next[term] += tail.size;
   MappedVector<uint64_t> begins(terms + 1);
   begins[0] = 0;
   for (size_t t = 0; t < terms; ++t) {
-    uint64_t sealedSize = begins_[t + 1] - begins_[t];
-    begins[t + 1] = begins[t] + sealedSize + next[t];
-    next[t] = begins[t] + sealedSize;
+    begins[t + 1] = begins[t] + runSize(static_cast<uint32_t>(t)) + next[t];
+    next[t] = begins[t] + runSize(static_cast<uint32_t>(t));
   }
   MappedVector<int32_t> docIDs(begins[terms]);
   MappedVector<uint8_t> counts(begins[terms]);
@@ -97,14 +123,25 @@ void PostingTable::sealAnew() {
     std::copy(counts_.begin() + begins_[t], counts_.begin() + begins_[t + 1],
               counts.begin() + begins[t]);
   }
+  // A tail's counts keep their meaning: a count kept aside is found by its
+  // index in the term's whole list, which does not change.
+  for (const auto& [term, tail] : tails_) {
+    std::copy_n(tailDocIDs_.begin() + tail.begin, tail.size, docIDs.begin() + next[term]);
+    std::copy_n(tailCounts_.begin() + tail.begin, tail.size, counts.begin() + next[term]);
+    next[term] += tail.size;
+  }
   docIDs_.swap(docIDs);
   counts_.swap(counts);
   begins_.swap(begins);
   for (const Pending& posting : pending_) {
     uint64_t at = next[posting.term]++;
     docIDs_[at] = posting.docID;
-    putCount(at, posting.term, at - begins_[posting.term], posting.count);
+    putCount(&counts_[at], posting.term, at - begins_[posting.term], posting.count);
   }
+  // The tail arrays are released: the next ones fill from nothing.
+  tails_.clear();
+  MappedVector<int32_t>().swap(tailDocIDs_);
+  MappedVector<uint8_t>().swap(tailCounts_);
 }
 
 void PostingTable::append(const PostingTable& run) {
@@ -128,6 +165,9 @@ void PostingTable::clear() {
   counts_.clear();
   largeCounts_.clear();
   absent_.clear();
+  tails_.clear();
+  tailDocIDs_.clear();
+  tailCounts_.clear();
   pending_.clear();
 }
 

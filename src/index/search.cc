@@ -14,23 +14,26 @@ std::vector<SearchResult> Index::Search(std::string_view query, const Tokenizer&
 
 std::vector<ScoredDocument> Index::rank(std::string_view query, const Tokenizer& tokenizer,
                                         int32_t limit) {
-  computeStatistics();
-  prepareScoring();
+  computeCorpusStatistics();
+  computeLengthTerms();  // within a batch: already current, only reads the flag
   TokenList queryTerms = tokenizer.Tokenize(query);
   if (queryTerms.empty()) return {};
 
   ScorePool::Lease docScores = scorePool.take(docIndex.size());
+  PostingScorer postingScorer = scorer();
   // Contributions are added one at a time in the order of the query's
   // tokens; a repeated token counts again.
   for (std::string_view token : queryTerms) {
     int32_t position = termPosition(token);
     if (position < 0) continue;
-    const double idf = termIndex[position].IDF;
+    const double idf = idfOf(position);
     const PostingList list = postingList(position);
-    for (size_t i = 0; i < list.size; ++i) {
-      prefetchPosting(list, i, *docScores);
-      int32_t docPos = list.docIDs[i];
-      docScores->add(docPos, calculateBM25Score(list.count(i), docPos, idf));
+    for (const PostingRun& run : list.runs()) {
+      for (size_t i = 0; i < run.size; ++i) {
+        prefetchPosting(run, i, *docScores);
+        int32_t docPos = run.docIDs[i];
+        docScores->add(docPos, postingScorer.score(list.count(run, i), docPos, idf));
+      }
     }
   }
 

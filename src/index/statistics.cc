@@ -1,7 +1,14 @@
 // Corpus statistics (document count, average document length, every term's
-// IDF), refreshed lazily, and the BM25 score of one posting. All arithmetic
-// is IEEE double, each operation rounded by itself in the grouping written
-// here (the build forbids fused multiply-add): results are bit-exact.
+// IDF), refreshed lazily, and the length terms that scoring reads. All
+// arithmetic is IEEE double, each operation rounded by itself in the
+// grouping written here (the build forbids fused multiply-add): results are
+// bit-exact.
+//
+// A refresh costs no pass over the tables: the document table keeps the sum
+// of the lengths, and each IDF and length term is computed when it is first
+// read after the refresh, from the same figures, so it is the value a pass
+// would give.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,22 +18,75 @@
 namespace quillrank {
 
 void Index::computeStatistics() {
+  computeCorpusStatistics();
+  if (allIDFsCurrent) return;
+  for (size_t position = 0; position < termIndex.size(); ++position) {
+    idfOf(static_cast<int32_t>(position));
+  }
+  allIDFsCurrent = true;
+}
+
+void Index::computeCorpusStatistics() {
   if (statsComputed) return;
+  statsComputed = true;
   totalDocuments = static_cast<int32_t>(docIndex.size());
   if (totalDocuments == 0) {
     // The IDFs stay as they were: a loaded index may hold terms without documents.
     avgDocLength = 0;
-    statsComputed = true;
     return;
   }
-  // 64 bits: a corpus past 2^31 tokens must not wrap into a negative average.
-  int64_t totalLength = 0;
-  for (size_t position = 0; position < docIndex.size(); ++position) {
-    totalLength += docIndex.totalTerms(position);
+  avgDocLength = static_cast<double>(docIndex.totalLength()) / static_cast<double>(totalDocuments);
+  startGeneration();
+}
+
+void Index::startGeneration() {
+  allIDFsCurrent = false;
+  lengthTermsCurrent = false;
+  if (++statsGeneration != 0) return;
+  // Once in 2^32 refreshes the count wraps: no stamp may then pass for current.
+  std::fill(idfGenerations.begin(), idfGenerations.end(), 0);
+  statsGeneration = 1;
+}
+
+void Index::noteLength(int32_t length) {
+  if (length < 0 || static_cast<size_t>(length) >= kLengthTerms) return;
+  if (lengthNoted.empty()) lengthNoted.resize(kLengthTerms);
+  if (lengthNoted[length]) return;
+  lengthNoted[length] = true;
+  tableLengths.push_back(length);
+}
+
+void Index::computeLengthTerms() {
+  if (lengthTermsCurrent || avgDocLength <= 0) return;
+  if (lengthTerms.empty()) lengthTerms.resize(kLengthTerms);
+  for (int32_t length : tableLengths) {
+    lengthTerms[length] = lengthTermOf(length, avgDocLength, params.K1, params.B);
   }
-  avgDocLength = static_cast<double>(totalLength) / static_cast<double>(totalDocuments);
-  for (TermEntry& entry : termIndex) entry.IDF = calculateIDF(entry.DocCount);
-  statsComputed = true;
+  lengthTermsCurrent = true;
+}
+
+double Index::idfOf(int32_t termPosition) {
+  TermEntry& entry = termIndex[termPosition];
+  if (idfGenerations[termPosition] != statsGeneration) {
+    entry.IDF = calculateIDF(entry.DocCount);
+    idfGenerations[termPosition] = statsGeneration;
+  }
+  return entry.IDF;
+}
+
+void Index::restoreStatistics(int32_t storedDocuments, double storedAverage, bool storedComputed) {
+  totalDocuments = storedDocuments;
+  avgDocLength = storedAverage;
+  statsComputed = storedComputed;
+  // The stored IDFs are those in force until a change makes the statistics
+  // stale; with the flag stored false, the next refresh replaces them. The
+  // length terms follow the stored average and parameters.
+  for (size_t position = 0; position < docIndex.size(); ++position) {
+    noteLength(docIndex.totalTerms(position));
+  }
+  startGeneration();
+  idfGenerations.assign(termIndex.size(), statsGeneration);
+  allIDFsCurrent = true;
 }
 
 double Index::calculateIDF(int32_t docCount) const {
@@ -41,28 +101,16 @@ double Index::calculateIDF(int32_t docCount) const {
   return std::isnan(idf) ? std::numeric_limits<double>::quiet_NaN() : idf;
 }
 
-double Index::lengthTermOf(int32_t docPos) const {
-  double docLength = static_cast<double>(docIndex.totalTerms(docPos));
-  double normalizedLength = docLength / avgDocLength;
-  return params.K1 * ((1.0 - params.B) + params.B * normalizedLength);
-}
-
 void Index::prepareScoring() {
+  computeStatistics();
   postings.seal();
-  if (lengthTermsCurrent) return;
-  lengthTerms.resize(docIndex.size());
-  if (avgDocLength > 0) {
-    for (size_t position = 0; position < docIndex.size(); ++position) {
-      lengthTerms[position] = lengthTermOf(static_cast<int32_t>(position));
-    }
-  }
-  lengthTermsCurrent = true;
+  computeLengthTerms();
 }
 
 double Index::GetTermIDF(std::string_view term) {
-  computeStatistics();
+  computeCorpusStatistics();
   int32_t position = termPosition(term);
-  return position < 0 ? 0 : termIndex[position].IDF;
+  return position < 0 ? 0 : idfOf(position);
 }
 
 TermStats Index::GetTermStats(std::string_view term) const {
@@ -70,7 +118,9 @@ TermStats Index::GetTermStats(std::string_view term) const {
   if (position < 0) return {};
   TermStats stats{termIndex[position].DocCount, 0};
   const PostingList list = postingList(position);
-  for (size_t i = 0; i < list.size; ++i) stats.totalFreq += list.count(i);
+  for (const PostingRun& run : list.runs()) {
+    for (size_t i = 0; i < run.size; ++i) stats.totalFreq += list.count(run, i);
+  }
   return stats;
 }
 

@@ -31,10 +31,10 @@ void writeTermEntry(JsonWriter& writer, const Index& index, size_t position) {
   writer.integer(entry.DocCount);
   writer.key(jsonKey<&TermEntryRecord::DocIDs>);
   writeList(
-      writer, list.size, [&](size_t i) { return list.docIDs[i]; }, list.docIDsAbsent());
+      writer, list.size(), [&](size_t i) { return list.docID(i); }, list.docIDsAbsent());
   writer.key(jsonKey<&TermEntryRecord::TermCounts>);
   writeList(
-      writer, list.size, [&](size_t i) { return list.count(i); }, list.countsAbsent());
+      writer, list.size(), [&](size_t i) { return list.count(i); }, list.countsAbsent());
   writer.key(jsonKey<&TermEntryRecord::IDF>);
   writer.number(entry.IDF);
   writer.endObject();

@@ -14,15 +14,6 @@
 namespace quillrank {
 namespace {
 
-void expectSameResults(const std::vector<SearchResult>& actual,
-                       const std::vector<SearchResult>& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < actual.size(); ++i) {
-    EXPECT_EQ(actual[i].DocID, expected[i].DocID) << i;
-    EXPECT_SAME_DOUBLE(actual[i].Score, expected[i].Score);
-  }
-}
-
 TEST(BatchSearch, AnswersEachQueryInItsOwnSlotInQueryOrder) {
   auto index = exampleIndex();
   EXPECT_TRUE(index->BatchSearch({}, kTokens, 10).empty());

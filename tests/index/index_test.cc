@@ -19,13 +19,15 @@ std::vector<std::string> textsOf(const Index& index, const std::vector<uint32_t>
 
 std::vector<int32_t> docIDsOf(const Index& index, std::string_view term) {
   PostingList list = index.postingList(index.termPosition(term));
-  return std::vector<int32_t>(list.docIDs, list.docIDs + list.size);
+  std::vector<int32_t> docIDs;
+  for (size_t i = 0; i < list.size(); ++i) docIDs.push_back(list.docID(i));
+  return docIDs;
 }
 
 std::vector<int32_t> termCountsOf(const Index& index, std::string_view term) {
   PostingList list = index.postingList(index.termPosition(term));
   std::vector<int32_t> counts;
-  for (size_t i = 0; i < list.size; ++i) counts.push_back(list.count(i));
+  for (size_t i = 0; i < list.size(); ++i) counts.push_back(list.count(i));
   return counts;
 }
 

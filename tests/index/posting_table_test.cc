@@ -11,12 +11,14 @@ namespace quillrank {
 namespace {
 
 std::vector<int32_t> docIDsOf(const PostingList& list) {
-  return std::vector<int32_t>(list.docIDs, list.docIDs + list.size);
+  std::vector<int32_t> docIDs;
+  for (size_t i = 0; i < list.size(); ++i) docIDs.push_back(list.docID(i));
+  return docIDs;
 }
 
 std::vector<int32_t> countsOf(const PostingList& list) {
   std::vector<int32_t> counts;
-  for (size_t i = 0; i < list.size; ++i) counts.push_back(list.count(i));
+  for (size_t i = 0; i < list.size(); ++i) counts.push_back(list.count(i));
   return counts;
 }
 
@@ -40,7 +42,7 @@ TEST(PostingTable, KeepsEachListInOrderOfAddingAcrossSeals) {
   EXPECT_EQ(countsOf(table.list(0)), (std::vector<int32_t>{2, 4}));
   EXPECT_EQ(docIDsOf(table.list(1)), (std::vector<int32_t>{0, 1, 3}));
   EXPECT_EQ(countsOf(table.list(1)), (std::vector<int32_t>{1, 3, 6}));
-  EXPECT_EQ(table.list(2).size, 0u);
+  EXPECT_EQ(table.list(2).size(), 0u);
   EXPECT_EQ(countsOf(table.list(3)), (std::vector<int32_t>{5}));
 }
 
@@ -57,17 +59,20 @@ TEST(PostingTable, KeepsCountsBeyondOneByteThroughLaterSeals) {
   std::vector<int32_t> expected = counts;
   expected.push_back(300);
   EXPECT_EQ(countsOf(table.list(1)), expected);
-  EXPECT_EQ(table.list(1).docIDs[8], 6);
+  EXPECT_EQ(table.list(1).docID(8), 6);
 }
 
 TEST(PostingTable, AgreesWithPlainListsOverAnyMixOfAddsAndSeals) {
-  // Rounds of every size: a few postings onto many move them in place, many
-  // onto few lay the arrays out anew.
+  // Rounds of every size: a few postings onto many go to the tails, which
+  // grow and move as later rounds add to them; many onto few lay the arrays
+  // out anew, with the tails.
+  std::vector<size_t> rounds = {200, 3, 1, 50, 2, 400, 5, 7, 1, 30, 60};
+  rounds.insert(rounds.end(), 30, 3);
   std::mt19937 random(7);
   PostingTable table;
   std::vector<std::vector<std::pair<int32_t, int32_t>>> model;
   int32_t document = 0;
-  for (size_t round : {200, 3, 1, 50, 2, 400, 5}) {
+  for (size_t round : rounds) {
     for (size_t i = 0; i < round; ++i) {
       if (model.empty() || random() % 4 == 0) {
         table.addTerm();
@@ -82,9 +87,9 @@ TEST(PostingTable, AgreesWithPlainListsOverAnyMixOfAddsAndSeals) {
     ASSERT_EQ(table.termCount(), model.size());
     for (uint32_t term = 0; term < model.size(); ++term) {
       PostingList list = table.list(term);
-      ASSERT_EQ(list.size, model[term].size()) << term;
-      for (size_t i = 0; i < list.size; ++i) {
-        EXPECT_EQ(list.docIDs[i], model[term][i].first);
+      ASSERT_EQ(list.size(), model[term].size()) << term;
+      for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list.docID(i), model[term][i].first);
         EXPECT_EQ(list.count(i), model[term][i].second);
       }
     }
@@ -107,7 +112,7 @@ TEST(PostingTable, RemembersAbsentListsUntilAPostingOrAClear) {
   table.add(2, 0, 1);
   table.seal();
   EXPECT_FALSE(table.docIDsAbsent(2) || table.countsAbsent(2));
-  EXPECT_EQ(table.list(2).size, 1u);
+  EXPECT_EQ(table.list(2).size(), 1u);
   EXPECT_TRUE(table.docIDsAbsent(0));
   table.clear();
   table.addTerm();

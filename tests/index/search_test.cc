@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -110,6 +111,83 @@ TEST(Search, TopKAgreesWithTheFullSort) {
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) {
       return a.Score > b.Score;
     }));
+  }
+}
+
+// Texts as an index grows with them: a few terms in most documents, many
+// rare ones, and now and then a count too large for one byte.
+std::vector<std::string> growingCorpus(size_t documents) {
+  std::mt19937 random(5);
+  std::vector<std::string> texts;
+  for (size_t d = 0; d < documents; ++d) {
+    std::string text;
+    for (size_t t = 1 + random() % 12; t > 0; --t) {
+      text += "t" + std::to_string((random() % 40) * (random() % 40) / 8) + " ";
+    }
+    if (d % 50 == 7) {
+      for (int i = 0; i < 300; ++i) text += "t1 ";
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// A search right after each add reads the new postings and the IDFs of the
+// new counts: it gives, hit for hit and in the same order, what an index
+// built from the same documents at once gives, and so do batches and the
+// IDFs of terms that no search has read since they changed.
+TEST(Search, AfterEachAddFindsWhatAnIndexBuiltAtOnceFinds) {
+  const std::vector<std::string> texts = growingCorpus(300);
+  const std::vector<std::string> queries = {"t0", "t1 t5", "t0 t2 t0 t40", "t150 t3", "t9"};
+  auto live = NewIndex(1000, 0);
+  std::unique_ptr<Index> built;
+  for (size_t n = 0; n < texts.size(); ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(live->AddDocument("d" + std::to_string(n), texts[n], kTokens).ok());
+    built = NewIndex(1000, 0);
+    for (size_t d = 0; d <= n; ++d) {
+      ASSERT_TRUE(built->AddDocument("d" + std::to_string(d), texts[d], kTokens).ok());
+    }
+    const std::string& query = queries[n % queries.size()];
+    for (int32_t limit : {0, 3}) {
+      expectSameResults(live->Search(query, kTokens, limit), built->Search(query, kTokens, limit));
+    }
+    if (n % 10 == 9) {
+      auto liveBatch = live->BatchSearch(queries, kTokens, 3);
+      auto builtBatch = built->BatchSearch(queries, kTokens, 3);
+      for (size_t q = 0; q < queries.size(); ++q) {
+        expectSameResults(liveBatch[q].Results, builtBatch[q].Results);
+      }
+    }
+    if (n % 25 == 24) {
+      auto liveIdfs = live->GetAllTermIDFs();
+      auto builtIdfs = built->GetAllTermIDFs();
+      ASSERT_EQ(liveIdfs.size(), builtIdfs.size());
+      for (size_t p = 0; p < liveIdfs.size(); ++p) {
+        EXPECT_EQ(liveIdfs[p].Term, builtIdfs[p].Term);
+        EXPECT_SAME_DOUBLE(liveIdfs[p].IDF, builtIdfs[p].IDF);
+      }
+    }
+  }
+}
+
+// Searches take a document's length term from a table by length, or
+// compute it where the length is beyond the table: either way the score is
+// the formula's.
+TEST(Search, ScoresDocumentsOfEveryLengthAsTheFormulaDoes) {
+  auto index = NewIndex(10, 0);
+  const int lengths[] = {1, 2, 4095, 4096, 4097, 10000};
+  for (int length : lengths) {
+    std::string text = "x";
+    for (int i = 1; i < length; ++i) text += " y";
+    ASSERT_TRUE(index->AddDocument(std::to_string(length), text, kTokens).ok());
+  }
+  double idf = index->GetTermIDF("x");
+  auto hits = index->Search("x", kTokens, 0);
+  ASSERT_EQ(hits.size(), std::size(lengths));
+  for (const SearchResult& hit : hits) {
+    int32_t position = index->documentPosition(hit.DocID);
+    EXPECT_SAME_DOUBLE(hit.Score, index->calculateBM25Score(1, position, idf)) << hit.DocID;
   }
 }
 

@@ -53,6 +53,31 @@ TEST(Statistics, AreRefreshedOnlyWhenRead) {
   EXPECT_SAME_DOUBLE(index->GetTermIDF("gamma"), 1.0296194171811581);
 }
 
+// After a change, a search reads only its own terms' IDFs; a listing and a
+// save still show every term's current IDF, also of terms that no read has
+// touched since the change.
+TEST(Statistics, ShowEveryCurrentIdfAfterReadsOfSingleTerms) {
+  auto index = exampleIndex();
+  EXPECT_SAME_DOUBLE(index->GetTermIDF("alpha"), 0.6931471805599453);
+  ASSERT_TRUE(index->AddDocument("d3", "delta", kTokens).ok());
+  ASSERT_EQ(index->Search("alpha", kTokens, 0).size(), 1u);
+  // N = 3: a term found in one document has IDF ln(2.8).
+  for (const TermIDFPair& row : index->GetAllTermIDFs()) {
+    if (row.DocCount == 1) {
+      EXPECT_SAME_DOUBLE(row.IDF, 1.0296194171811581) << row.Term;
+    }
+  }
+  EXPECT_SAME_DOUBLE(index->GetTermIDF("gamma"), 1.0296194171811581);
+  ASSERT_TRUE(index->AddDocument("d4", "", kTokens).ok());
+  // N = 4: beta, in two documents, reads as it does in a fresh index of
+  // four documents.
+  auto fresh = NewIndex(10, 0);
+  for (const char* text : {"x beta", "beta", "", ""}) {
+    ASSERT_TRUE(fresh->AddDocument("f", text, kTokens).ok());
+  }
+  EXPECT_SAME_DOUBLE(index->GetTermIDF("beta"), fresh->GetTermIDF("beta"));
+}
+
 TEST(Statistics, TermStatsReadTheCountsWithoutRefreshing) {
   auto index = NewIndex(10, 10);
   ASSERT_TRUE(index->AddDocument("a", "x x y", kTokens).ok());

@@ -1,13 +1,16 @@
 // A tokenizer for tests: splits at single spaces and keeps every piece, so a
 // test states a document or query by its token list ("alpha beta alpha");
-// and the example corpus of the index tests.
+// the example corpus of the index tests; and the comparison of two result
+// lists, hit for hit, scores bit for bit.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
+#include "bits.h"
 #include "index/index.h"
 #include "tokenize/tokenizer.h"
 
@@ -37,6 +40,15 @@ inline std::unique_ptr<Index> exampleIndex() {
   EXPECT_TRUE(index->AddDocument("d1", "alpha beta alpha", kTokens).ok());
   EXPECT_TRUE(index->AddDocument("d2", "beta gamma", kTokens).ok());
   return index;
+}
+
+inline void expectSameResults(const std::vector<SearchResult>& actual,
+                              const std::vector<SearchResult>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_EQ(actual[i].DocID, expected[i].DocID) << i;
+    EXPECT_SAME_DOUBLE(actual[i].Score, expected[i].Score);
+  }
 }
 
 }  // namespace quillrank

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../index/bits.h"
 #include "../index/test_corpus.h"
 #include "../scratch_folder.h"
 #include "empty_index_text.h"
@@ -86,7 +87,12 @@ TEST_F(IndexFileTest, RoundTripsThroughEitherFormWithTheSameResults) {
   auto original = exampleIndex();
   for (const char* target : {"round.json", "round"}) {
     ASSERT_TRUE(Save(*original, path(target), true).ok());
+    // Loaded into an index that has searched documents of the same lengths
+    // under other statistics.
     auto loaded = NewIndex(10, 10);
+    ASSERT_TRUE(loaded->AddDocument("e", "beta x", kTokens).ok());
+    ASSERT_TRUE(loaded->AddDocument("f", "alpha beta y", kTokens).ok());
+    ASSERT_EQ(loaded->Search("beta alpha", kTokens, 0).size(), 2u);
     ASSERT_TRUE(Load(*loaded, path(target), true).ok());
     EXPECT_EQ(snapshot(*loaded, path("a.json")), snapshot(*original, path("b.json")));
     auto expected = original->Search("beta alpha", kTokens, 0);
@@ -372,6 +378,54 @@ TEST_F(IndexFileTest, TakesStoredStatisticsAndMapsRepeatsToTheirLastPosition) {
   EXPECT_TRUE(index->GetTokenizedDocuments().entry(0).empty());
   // Two documents fill the capacity of 2: nothing more is added.
   EXPECT_FALSE(index->AddDocument("more", "t", kTokens).ok());
+}
+
+// Stored IDFs stay in force while the stored flag does: a search reads
+// them as they are, and after the next add every term's is recomputed. A
+// flag stored false has them recomputed at the first refresh, except that a
+// refresh without documents leaves every IDF as it was.
+TEST_F(IndexFileTest, UsesStoredIdfsUntilTheStatisticsAreRefreshed) {
+  const std::string terms = R"(
+    "params": {"K1": 1.2, "B": 0.75, "Epsilon": 0.25},
+    "term_index": [
+      {"Term": "a", "DocCount": 1, "DocIDs": [0], "TermCounts": [1], "IDF": 5},
+      {"Term": "b", "DocCount": 1, "DocIDs": [1], "TermCounts": [1], "IDF": 7}],)";
+  const std::string documents = R"(
+    "doc_index": [
+      {"DocID": "x", "TotalTerms": 1, "UniqueTerms": 1, "Terms": ["a"], "TermFreqs": [1]},
+      {"DocID": "y", "TotalTerms": 1, "UniqueTerms": 1, "Terms": ["b"], "TermFreqs": [1]}],
+    "total_documents": 2, "avg_doc_length": 1,)";
+  const std::string noDocuments = R"(
+    "term_index": [
+      {"Term": "a", "DocCount": 1, "DocIDs": [], "TermCounts": [], "IDF": 5},
+      {"Term": "b", "DocCount": 1, "DocIDs": [], "TermCounts": [], "IDF": 7}],)";
+  // In a corpus of two documents and in one of three, one document's term
+  // has the IDF ln(2) and ln(2.8).
+  constexpr double kOfTwo = 0.6931471805599453;
+  constexpr double kOfThree = 1.0296194171811581;
+  struct Case {
+    std::string record;
+    double a, b;  // their IDFs before any add
+  } cases[] = {
+      {"{" + terms + documents + R"("stats_computed": true})", 5, 7},
+      {"{" + terms + documents + R"("stats_computed": false})", kOfTwo, kOfTwo},
+      {"{" + noDocuments + R"("stats_computed": false})", 5, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    write("stored.json", c.record);
+    auto index = NewIndex(10, 0);
+    ASSERT_TRUE(Load(*index, path("stored.json"), false).ok());
+    EXPECT_SAME_DOUBLE(index->GetTermIDF("a"), c.a);
+    std::vector<TermIDFPair> listing = index->GetAllTermIDFs();
+    ASSERT_EQ(listing.size(), 2u);
+    EXPECT_SAME_DOUBLE(listing[0].IDF, c.a);
+    EXPECT_SAME_DOUBLE(listing[1].IDF, c.b);
+    if (index->documentCount() == 0) continue;
+    ASSERT_TRUE(index->AddDocument("z", "c", kTokens).ok());
+    EXPECT_EQ(index->Search("a", kTokens, 0).size(), 1u);
+    for (const TermIDFPair& row : index->GetAllTermIDFs()) EXPECT_SAME_DOUBLE(row.IDF, kOfThree);
+  }
 }
 
 TEST_F(IndexFileTest, KeepsTokenListsAtTheirDocumentsPositions) {
