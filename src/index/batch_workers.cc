@@ -1,6 +1,7 @@
 #include "index/batch_workers.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -135,7 +136,11 @@ void startFreshPool() { new (poolStorage) WorkerThreads(); }
 }  // namespace
 
 size_t everyCore() {
-  return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxWorkers);
+  // The cores this process may run on, where the host has narrowed them.
+  size_t cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+  return std::clamp<size_t>(cores, 1, kMaxWorkers);
 }
 
 void runInParallel(size_t count, size_t parallelism, const std::function<void(size_t)>& task) {

@@ -17,7 +17,7 @@ namespace quillrank {
 void runInParallel(size_t count, size_t parallelism, const std::function<void(size_t)>& task);
 
 // The parallelism for work that may use every core, such as a load: the
-// machine's cores, within what the workers can serve beside the caller.
+// cores the process may run on, within what the workers can serve.
 size_t everyCore();
 
 }  // namespace quillrank

@@ -69,8 +69,12 @@ class DocumentTable {
     rows_.reserve(documents);
     lengths_.reserve(documents);
   }
-  size_t listBytes() const { return lists_.size(); }
-  void reserveListBytes(size_t bytes) { lists_.reserve(bytes); }
+  // Also room for `bytes` bytes of stored lists.
+  void reserve(size_t documents, size_t bytes) {
+    reserve(documents);
+    lists_.reserve(bytes);
+  }
+  size_t byteCount() const { return lists_.size(); }
   // Empties the table; the room reserved for entries stays.
   void clear();
 

@@ -92,13 +92,14 @@ class TermRun {
     postings().addTerm(loaded.docIDs, loaded.termCounts, loaded.docIDsAbsent,
                        loaded.termCountsAbsent);
   }
-  void appendTo(NewTables& tables) {
+  // The run's entries with their texts, then apart its postings.
+  void appendTerms(NewTables& tables) const {
     for (TermEntry entry : entries_) {
       entry.Term = tables.texts.intern(texts_.text(entry.Term));
       tables.termIndex.push_back(entry);
     }
-    tables.postings.append(postings_);
   }
+  void appendPostings(NewTables& tables) const { tables.postings.append(postings_); }
   size_t postingCount() { return postings().postingCount(); }
 
  private:
@@ -117,8 +118,7 @@ class DocumentRun {
       : first_(first ? &tables : nullptr), termIds_(tables.texts) {
     size_t documents = bytes / kBytesPerSavedDocument;
     (first_ != nullptr ? first_->docIds : docIds_).reserve(documents, documents * 16);
-    (first_ != nullptr ? first_->docIndex : table_).reserveListBytes(bytes / 4);
-    if (first_ == nullptr) table_.reserve(documents);
+    (first_ != nullptr ? first_->docIndex : table_).reserve(documents, bytes / 4);
   }
 
   void take(const LoadedDocument& loaded) {
@@ -132,14 +132,17 @@ class DocumentRun {
                  loaded.termsAbsent, loaded.termFreqsAbsent);
     if (first_ != nullptr) mapDocument(*first_, docID, position);
   }
+  // Gives the run's own texts their ids in the index, before any run is
+  // appended.
+  void internOwnTexts(NewTables& tables) { termIdOf_ = termIds_.internOwn(tables.texts); }
   void appendTo(NewTables& tables) {
-    std::unique_ptr<IdMap> termIdOf = termIds_.internOwn(tables.texts);
+    IdMap* termIdOf = termIdOf_.get();
     if (first_ != nullptr) {
       // Its terms that the term table lacks are numbered anew.
       if (termIdOf != nullptr) {
         std::swap(table_, tables.docIndex);
         tables.docIndex.append(
-            table_, [&](uint32_t position) { return table_.docID(position); }, termIdOf.get());
+            table_, [&](uint32_t position) { return table_.docID(position); }, termIdOf);
       }
       return;
     }
@@ -151,9 +154,14 @@ class DocumentRun {
           mapDocument(tables, docID, static_cast<int32_t>(first + position));
           return docID;
         },
-        termIdOf.get());
+        termIdOf);
   }
-  size_t listBytes() const { return table_.listBytes(); }
+  size_t rowCount() const { return table_.size(); }
+  size_t byteCount() const { return table_.byteCount(); }
+  void letGo() {
+    table_ = DocumentTable();
+    docIds_ = StringPool();
+  }
 
  private:
   // docMap: an id stored twice maps to its last position.
@@ -166,6 +174,7 @@ class DocumentRun {
 
   NewTables* first_;
   RunTextIds termIds_;
+  std::unique_ptr<IdMap> termIdOf_;
   DocumentTable table_;
   StringPool docIds_;
   std::vector<uint32_t> terms_;
@@ -186,25 +195,45 @@ class TokenRun {
     // A null list becomes an empty one.
     (first_ != nullptr ? first_->tokenLists : table_).append(tokens_);
   }
+  void internOwnTexts(NewTables& tables) { tokenIdOf_ = tokenIds_.internOwn(tables.texts); }
   void appendTo(NewTables& tables) {
-    std::unique_ptr<IdMap> tokenIdOf = tokenIds_.internOwn(tables.texts);
     if (first_ != nullptr) {
-      if (tokenIdOf != nullptr) {
+      if (tokenIdOf_ != nullptr) {
         std::swap(table_, tables.tokenLists);
-        tables.tokenLists.append(table_, tokenIdOf.get());
+        tables.tokenLists.append(table_, tokenIdOf_.get());
       }
       return;
     }
-    tables.tokenLists.append(table_, tokenIdOf.get());
+    tables.tokenLists.append(table_, tokenIdOf_.get());
   }
+  size_t rowCount() const { return table_.size(); }
   size_t byteCount() const { return table_.byteCount(); }
+  void letGo() { table_ = TokenListTable(); }
 
  private:
   NewTables* first_;
   RunTextIds tokenIds_;
+  std::unique_ptr<IdMap> tokenIdOf_;
   TokenListTable table_;
   std::vector<uint32_t> tokens_;
 };
+
+// Appends the runs to `table` of `tables` in order, with room for all of
+// them taken first; each run is let go of once appended.
+template <class Run, class Table>
+void appendInOrder(std::vector<Run>& runs, NewTables& tables, Table& table) {
+  if (runs.empty()) return;
+  size_t rows = table.size(), bytes = table.byteCount();
+  for (const Run& run : runs) {
+    rows += run.rowCount();
+    bytes += run.byteCount();
+  }
+  table.reserve(rows, bytes);
+  for (Run& run : runs) {
+    run.appendTo(tables);
+    run.letGo();
+  }
+}
 
 // Runs take(r) for every run r on the load's threads; false when any walk
 // gave up.
@@ -242,10 +271,14 @@ bool Index::restoreFromData(LoadedTables& tables, bool loadCorpus) {
   size_t postingCount = 0;
   for (TermRun& run : termRuns) postingCount += run.postingCount();
   built.postings.reservePostings(postingCount);
-  for (TermRun& run : termRuns) {
-    run.appendTo(built);
-    run = TermRun(nullptr, 0);
-  }
+  // The texts and the postings lie apart: each is appended on a thread of
+  // its own.
+  runInParallel(2, 2, [&](size_t part) {
+    for (const TermRun& run : termRuns) {
+      part == 0 ? run.appendTerms(built) : run.appendPostings(built);
+    }
+  });
+  termRuns.clear();
 
   // Then the documents and the token lists together.
   const size_t documentRunCount = tables.documentRuns();
@@ -272,21 +305,18 @@ bool Index::restoreFromData(LoadedTables& tables, bool loadCorpus) {
   if (!taken) return false;
   tables.release();
 
-  // Everything is taken: from here on nothing fails.
-  size_t listBytes = built.docIndex.listBytes();
-  for (const DocumentRun& run : documentRuns) listBytes += run.listBytes();
-  built.docIndex.reserveListBytes(listBytes);
-  for (DocumentRun& run : documentRuns) {
-    run.appendTo(built);
-    run = DocumentRun(built, false, 0);
-  }
-  size_t tokenBytes = built.tokenLists.byteCount();
-  for (const TokenRun& run : tokenRuns) tokenBytes += run.byteCount();
-  built.tokenLists.reserve(tokenListCount, tokenBytes);
-  for (TokenRun& run : tokenRuns) {
-    run.appendTo(built);
-    run = TokenRun(built, false, 0);
-  }
+  // Everything is taken: from here on nothing fails. Once every text has
+  // its id, the document table and the token lists, which lie apart, are
+  // appended on a thread each.
+  for (DocumentRun& run : documentRuns) run.internOwnTexts(built);
+  for (TokenRun& run : tokenRuns) run.internOwnTexts(built);
+  runInParallel(2, 2, [&](size_t part) {
+    if (part == 0) {
+      appendInOrder(documentRuns, built, built.docIndex);
+    } else {
+      appendInOrder(tokenRuns, built, built.tokenLists);
+    }
+  });
 
   Clear();
   params = tables.params();
