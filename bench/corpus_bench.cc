@@ -5,9 +5,13 @@
 // tokenizes with the smart tokenizer and ranks by its own method, so the
 // latter ratio is what its threads add), saving and loading with documents.
 // With the figures of bench/corpus_floor from the same run (its JSON line,
-// `--floor FILE`) it also prints each figure as a ratio to the floor.
+// `--floor FILE`) it also prints each figure as a ratio to the floor. A load
+// is also measured beside the building: its time, and the resident memory it
+// leaves and its peak, in a fresh process of this program (`--load-memory
+// FILE`, which prints those two figures alone).
 //
 // Usage: corpus_bench docs.tsv queries.jsonl [--floor FILE] [--reps N] [--build-only|--live-only]
+//        corpus_bench --load-memory FILE
 //   docs.tsv: one document per line, its id, a tab, its text;
 //   queries.jsonl: one JSON object per line whose "q" member is the query;
 //   --build-only: only the building and its resident memory;
@@ -161,6 +165,32 @@ double medianOneQueryBatchesSeconds(long long index, long long tokenizer,
   return median(seconds);
 }
 
+// Loads the index file with documents into a new index; prints what the
+// process then holds beyond what it held before, and its peak beyond that.
+int printLoadMemory(char* file) {
+  std::free(HelloBM25());
+  long long index = NewBM25Index(0, 0);
+  double before = residentBytes();
+  if (LoadIndex(index, file, 1) != 0) return 1;
+  std::printf("{\"load_resident_mb\":%.1f,\"load_peak_mb\":%.1f}\n", (residentBytes() - before) / 1e6,
+              (peakResidentBytes() - before) / 1e6);
+  return 0;
+}
+
+// The two figures of printLoadMemory for `file`, measured by a fresh process
+// of this program; 0 where it fails.
+void measureLoadMemory(const std::string& file, double& residentMb, double& peakMb) {
+  residentMb = peakMb = 0;
+  std::string command = "/proc/" + std::to_string(getpid()) + "/exe --load-memory '" + file + "'";
+  FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) return;
+  char line[256] = {};
+  if (std::fgets(line, sizeof line, child) != nullptr) {
+    std::sscanf(line, "{\"load_resident_mb\":%lf,\"load_peak_mb\":%lf}", &residentMb, &peakMb);
+  }
+  pclose(child);
+}
+
 void printRatio(const char* name, double ours, double floor) {
   if (floor > 0) std::printf(",\"%s\":%.3f", name, ours / floor);
 }
@@ -234,6 +264,7 @@ void printLive(std::vector<Document>& documents, const std::vector<std::string>&
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--load-memory") == 0) return printLoadMemory(argv[2]);
   Options options = parseOptions(argc, argv);
   std::vector<Document> documents = readDocuments(options.docsPath);
   std::vector<std::string> queries = readQueries(options.queriesPath);
@@ -294,6 +325,8 @@ int main(int argc, char** argv) {
   }
   double savedBytes = fileBytes(file);
   double tokens = savedFigure(file, "avg_doc_length") * static_cast<double>(documents.size());
+  double loadResidentMb = 0, loadPeakMb = 0;
+  measureLoadMemory(file, loadResidentMb, loadPeakMb);
   std::remove(file.c_str());
 
   double n = static_cast<double>(queries.size());
@@ -310,6 +343,12 @@ int main(int argc, char** argv) {
   std::printf(",\"batch10_to_one_query_batches\":%.2f", singleBatches10 / batch10);
   std::printf(",\"file_mb\":%.1f,\"save_mb_per_s\":%.0f,\"load_mb_per_s\":%.0f", savedBytes / 1e6,
               savedBytes / 1e6 / median(saveSeconds), savedBytes / 1e6 / median(loadSeconds));
+  double loadMedian = median(loadSeconds);
+  std::printf(",\"load_s\":%.3f,\"load_to_build\":%.2f", loadMedian, loadMedian / buildSeconds);
+  std::printf(",\"load_resident_mb\":%.1f,\"load_resident_to_built\":%.2f", loadResidentMb,
+              loadResidentMb / (indexBytes / 1e6));
+  std::printf(",\"load_peak_mb\":%.1f,\"load_peak_to_file_and_index\":%.2f", loadPeakMb,
+              loadPeakMb / (savedBytes / 1e6 + loadResidentMb));
   if (floorQps > 0) std::printf(",\"floor_top10_qps\":%.0f,\"floor_build_s\":%.3f", floorQps, floorBuild);
   printRatio("search10_to_floor", n / search10, floorQps);
   printRatio("search0_to_floor", n / search0, floorQps);

@@ -1,9 +1,12 @@
-// What the benchmarks measure memory by: the resident bytes of this process.
+// What the benchmarks measure memory by: the resident bytes of this process,
+// now and at their peak.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace quillrank::bench {
 
@@ -16,6 +19,19 @@ inline double residentBytes() {
     std::fclose(file);
   }
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// The peak resident memory of this process in bytes, from the VmHWM line of
+// /proc/self/status.
+inline double peakResidentBytes() {
+  FILE* file = std::fopen("/proc/self/status", "r");
+  long kilobytes = 0;
+  char line[256];
+  while (file != nullptr && std::fgets(line, sizeof line, file) != nullptr) {
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kilobytes = std::atol(line + 6);
+  }
+  if (file != nullptr) std::fclose(file);
+  return static_cast<double>(kilobytes) * 1024;
 }
 
 }  // namespace quillrank::bench
