@@ -5,7 +5,9 @@
 // succeeds: single and batch searches, the listings, statistics, matches and
 // the token lists, the adding of a document, then a save with documents,
 // which must load back with the same search results and save again to the
-// same text once its token lists have been through a load.
+// same text once its token lists have been through a load. Where the load
+// can read the record straight from its text, that reading and the general
+// one give the same index.
 //
 // Input: one byte of choices (bit 0: load the corpus; bit 1: the directory
 // form; bit 2: with a documents file), then the saved text; in the directory
@@ -26,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../../tests/persist/record_readings.h"
 #include "fuzz_support.h"
 #include "index/index.h"
 #include "persist/index_file.h"
@@ -221,6 +224,16 @@ void checkSaveLoadsBack(Index& index) {
   FUZZ_CHECK(savedText(*again, "third.json") == second);
 }
 
+// Where the reading straight from the text takes a record, in runs of a few
+// entries, the general reading takes it too and gives the same index.
+void checkReadingsAgree(std::string_view saved, const std::string& path, bool loadCorpus) {
+  auto straight = NewIndex(0, 0);
+  if (!record_readings::loadStraight(readFile(path).value(), 64, loadCorpus, *straight)) return;
+  auto general = NewIndex(0, 0);
+  FUZZ_CHECK(record_readings::loadGenerally(saved, loadCorpus, *general));
+  FUZZ_CHECK(record_readings::snapshot(*straight) == record_readings::snapshot(*general));
+}
+
 }  // namespace
 
 extern "C" void* __real_mmap(void* address, size_t length, int protection, int flags,
@@ -266,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool loaded = false;
   int64_t peak = peak_memory::of(size, [&] { loaded = Load(*index, path, loadCorpus).ok(); });
   FUZZ_CHECK(peak <= 16 * static_cast<int64_t>(size) + kLoadMemoryAllowance);
+  if (!directory) checkReadingsAgree(saved, path, loadCorpus);
   if (!loaded) {
     FUZZ_CHECK(savedText(*index, "after.json") == earlier);
     return 0;

@@ -2,68 +2,44 @@
 // for every text, either the straight reading declines (and the general one
 // decides), or both take it and give the same index. The ordinary saved
 // forms must be taken straight, in runs of any size.
-#include "persist/record_text_tables.h"
+#include "record_readings.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "../index/test_corpus.h"
 #include "../scratch_folder.h"
 #include "index/index.h"
-#include "json/reader.h"
-#include "json/syntax.h"
 #include "json/writer.h"
 #include "persist/file_system.h"
-#include "persist/index_data.h"
-#include "persist/index_data_limits.h"
 #include "persist/index_data_writer.h"
-#include "persist/saved_tables.h"
 
 namespace quillrank {
 namespace {
 
+using record_readings::snapshot;
+
 class RecordTextTablesTest : public ::testing::Test {
  protected:
-  // Everything observable of a loaded index, as it stands: the record that
-  // a save with documents writes, without refreshing the statistics.
-  static std::string snapshot(const Index& index) {
-    JsonWriter writer = JsonWriter::compact();
-    writeIndexData(writer, index, true);
-    return std::move(writer).finish().value();
-  }
-
-  // The general reading: the whole record decoded, its limits checked, then
-  // restored; nothing where it refuses the text.
   static std::optional<std::string> loadGenerally(std::string_view text, bool loadCorpus) {
-    IndexData data;
-    if (!readJson(text, data).ok() || !checkIndexDataLimits(data).ok()) return std::nullopt;
-    SavedTables tables(std::move(data));
     auto index = NewIndex(1, 1);
-    EXPECT_TRUE(index->restoreFromData(tables, loadCorpus));
+    if (!record_readings::loadGenerally(text, loadCorpus, *index)) return std::nullopt;
     return snapshot(*index);
   }
 
-  // The straight reading, with runs that begin at least `spacing` bytes
-  // apart; nothing where it declines. A refused load leaves the index as it
-  // was.
+  // A refused load leaves the index as it was.
   std::optional<std::string> loadStraight(const std::string& text, size_t spacing,
                                           bool loadCorpus) {
     std::string file = folder_ / "index.json";
     std::ofstream(file, std::ios::binary) << text;
     Result<FileText> read = readFile(file);
     EXPECT_TRUE(read.ok());
-    JsonOutline outline;
-    outline.spacing = spacing;
-    if (!checkJsonSyntax(read.value().text(), &outline).ok()) return std::nullopt;
-    auto tables = RecordTextTables::open(std::move(read).value(), outline);
-    if (!tables || !tables->checkUnwalkedValues(loadCorpus)) return std::nullopt;
     auto index = exampleIndex();
-    std::string before = snapshot(*index);
-    if (!index->restoreFromData(*tables, loadCorpus)) {
+    std::optional<std::string> before = snapshot(*index);
+    if (!record_readings::loadStraight(std::move(read).value(), spacing, loadCorpus, *index)) {
       EXPECT_EQ(snapshot(*index), before);
       return std::nullopt;
     }
