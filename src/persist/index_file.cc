@@ -111,9 +111,13 @@ bool loadQuickly(Index& index, const std::string& indexFile,
                  const std::optional<std::string>& documentsFile, bool loadCorpus) {
   Result<FileText> file = readFile(indexFile);
   if (!file.ok()) return false;
+  // Runs of about equal size, several per core; on one core each table is
+  // one run, which then needs no appending.
+  const size_t cores = everyCore();
+  const size_t size = file.value().text().size();
   JsonOutline outline;
-  outline.spacing = std::max(outline.spacing, file.value().text().size() /
-                                                  (RecordTextTables::kRunsPerCore * everyCore()));
+  outline.spacing = cores == 1 ? size + 1
+                               : std::max(outline.spacing, size / (RecordTextTables::kRunsPerCore * cores));
   if (!checkJsonSyntax(file.value().text(), &outline).ok()) return false;
   std::unique_ptr<RecordTextTables> tables =
       RecordTextTables::open(std::move(file).value(), outline);
