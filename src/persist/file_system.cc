@@ -1,12 +1,14 @@
 #include "persist/file_system.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -77,6 +79,14 @@ void FileText::grow(std::size_t capacity) {
   // A saved index is hundreds of megabytes read once: its first touch by
   // the read is otherwise a fault per small page.
   preferLargePages(bytes, capacity);
+}
+
+void FileText::releasePages(std::size_t begin, std::size_t end) {
+  if (begin >= end) return;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(bytes_.get() + begin) + page - 1) & ~(page - 1);
+  std::uintptr_t last = reinterpret_cast<std::uintptr_t>(bytes_.get() + end) & ~(page - 1);
+  if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 namespace {

@@ -112,12 +112,21 @@ bool readMembers(JsonScanner& scanner, Read read) {
   return true;
 }
 
+// Where the text of a run of a table ends: where the next run begins.
+size_t runEnd(const RecordTextTables::Table& table, size_t run) {
+  return run + 1 < table.splits.size() ? table.splits[run + 1] : table.end;
+}
+
+// The bytes at the beginning of a run that the reader of the run before may
+// still read: the separator after its last entry, and the rest of a word it
+// reads within a text.
+constexpr size_t kBytesReadBeyondRun = 64;
+
 // The entries of one run of a table, one after another.
 class RunReader {
  public:
   RunReader(std::string_view text, const RecordTextTables::Table& table, size_t run)
-      : scanner_(text, table.splits[run]),
-        stop_(run + 1 < table.splits.size() ? table.splits[run + 1] : table.end) {}
+      : scanner_(text, table.splits[run]), stop_(runEnd(table, run)) {}
 
   JsonScanner& scanner() { return scanner_; }
   // After an entry: whether another one of the run follows.
@@ -277,8 +286,14 @@ size_t RecordTextTables::runBytes(Kind kind, size_t run) const {
   const Table& table = kind == Kind::kTerms       ? terms_
                        : kind == Kind::kDocuments ? documents_
                                                   : tokenLists_;
-  size_t stop = run + 1 < table.splits.size() ? table.splits[run + 1] : table.end;
-  return stop - table.splits[run];
+  return runEnd(table, run) - table.splits[run];
+}
+
+// Each run is read once: once read, its text is given back to the system, so
+// that the file's bytes do not stay beside the tables made from them. What
+// the reader of the run before may still read stays.
+void RecordTextTables::releaseRun(const Table& table, size_t run) {
+  file_.releasePages(table.splits[run] + kBytesReadBeyondRun, runEnd(table, run));
 }
 
 bool RecordTextTables::checkUnwalkedValues(bool loadCorpus) {
@@ -299,6 +314,7 @@ bool RecordTextTables::checkUnwalkedValues(bool loadCorpus) {
       if (texts) scanner.skipValue();
     } while (texts && reader.next());
     ok[run] = texts;
+    releaseRun(documentTexts_, run);
   });
   for (size_t run = 0; run < textRuns + listRuns; ++run) {
     if (!ok[run]) return false;
@@ -315,6 +331,7 @@ bool RecordTextTables::forEachTerm(size_t run, const Take<LoadedTerm>& take) {
     if (!checkTerm(term, 0, documents_.count).ok()) return false;
     take(term);
   } while (reader.next());
+  releaseRun(terms_, run);
   return true;
 }
 
@@ -328,6 +345,7 @@ bool RecordTextTables::forEachDocument(size_t run, const Take<LoadedDocument>& t
     if (!checkDocument(document, 0, textBytes).ok()) return false;
     take(document);
   } while (reader.next());
+  releaseRun(documents_, run);
   // The texts of all runs together: what the general reading adds up
   // document by document.
   return textBytes_.fetch_add(textBytes) + textBytes <= kMaxDocumentTextBytes;
@@ -343,6 +361,7 @@ bool RecordTextTables::forEachTokenList(size_t run, const Take<TokenList>& take)
     if (!readTexts(scanner, tokens, scratch, absent)) return false;
     take(absent ? TokenList() : TokenList(tokens));
   } while (reader.next());
+  releaseRun(tokenLists_, run);
   return true;
 }
 

@@ -73,6 +73,7 @@ class RecordTextTables final : public LoadedTables {
  private:
   explicit RecordTextTables(FileText&& file) : file_(std::move(file)) {}
   bool readMember(const JsonOutline::Item& item);
+  void releaseRun(const Table& table, size_t run);
 
   FileText file_;
   BM25Params params_;
