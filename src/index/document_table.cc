@@ -1,5 +1,7 @@
 #include "index/document_table.h"
 
+#include <cstring>
+
 #include "base/varint.h"
 
 namespace quillrank {
@@ -81,6 +83,24 @@ void DocumentTable::appendFromTokens(uint32_t docID, int32_t totalTerms, int32_t
   rows_.push_back({docID, uniqueTerms, kTermsFromTokens});
   lengths_.push_back(totalTerms);
   totalLength_ += totalTerms;
+}
+
+void DocumentTable::deriveFromTokens(std::span<const uint8_t> fromTokens) {
+  uint64_t kept = 0, begin = 0;
+  for (size_t position = 0; position < listEnds_.size(); ++position) {
+    const uint64_t end = listEnds_[position];
+    if (position < fromTokens.size() && fromTokens[position] != 0) {
+      rows_[position].flags = kTermsFromTokens;
+    } else {
+      std::memmove(lists_.data() + kept, lists_.data() + begin, end - begin);
+      kept += end - begin;
+    }
+    listEnds_[position] = kept;
+    begin = end;
+  }
+  lists_.resize(kept);
+  lists_.shrink_to_fit();
+  if (kept == 0) MappedVector<uint64_t>().swap(listEnds_);
 }
 
 void DocumentTable::clear() {

@@ -75,6 +75,11 @@ class DocumentTable {
     lists_.reserve(bytes);
   }
   size_t byteCount() const { return lists_.size(); }
+  // Keeps each document at a position p with fromTokens[p] set in the form of
+  // an added document, whose lists are those of its recorded token list: its
+  // stored lists, which must be exactly those, are let go of, and the lists
+  // that stay take their room together.
+  void deriveFromTokens(std::span<const uint8_t> fromTokens);
   // Empties the table; the room reserved for entries stays.
   void clear();
 

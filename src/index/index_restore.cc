@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "index/batch_workers.h"
+#include "index/distinct_terms.h"
 #include "index/index.h"
 #include "index/loaded_tables.h"
 
@@ -235,6 +236,28 @@ void appendInOrder(std::vector<Run>& runs, NewTables& tables, Table& table) {
   }
 }
 
+// Lets each loaded document whose stored lists are exactly those that its
+// recorded token list gives keep them in the derived form of an added
+// document, so that they take no room beside its token list. Whether they
+// are is worked out on the load's threads, in ranges of documents.
+void deriveListsFromTokens(NewTables& tables) {
+  const size_t count = std::min(tables.docIndex.size(), tables.tokenLists.size());
+  std::vector<uint8_t> fromTokens(count, 0);
+  constexpr size_t kDocumentsPerRange = 4096;
+  runInParallel((count + kDocumentsPerRange - 1) / kDocumentsPerRange, everyCore(), [&](size_t range) {
+    DistinctTerms distinct;
+    const size_t end = std::min(count, (range + 1) * kDocumentsPerRange);
+    for (size_t position = range * kDocumentsPerRange; position < end; ++position) {
+      if (!tables.tokenLists.entryPresent(position)) continue;
+      DocumentRow stored = tables.docIndex[position];
+      if (stored.termsAbsent || stored.termFreqsAbsent) continue;
+      distinct.count(tables.tokenLists.entry(position));
+      fromTokens[position] = stored.terms == distinct.terms && stored.termFreqs == distinct.counts;
+    }
+  });
+  tables.docIndex.deriveFromTokens(fromTokens);
+}
+
 // Runs take(r) for every run r on the load's threads; false when any walk
 // gave up.
 template <class Take>
@@ -317,6 +340,9 @@ bool Index::restoreFromData(LoadedTables& tables, bool loadCorpus) {
       appendInOrder(tokenRuns, built, built.tokenLists);
     }
   });
+
+  // Only where the token lists are kept can a document's lists be theirs.
+  if (loadCorpus && tokenListCount > 0) deriveListsFromTokens(built);
 
   Clear();
   params = tables.params();

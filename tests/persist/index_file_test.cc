@@ -498,6 +498,53 @@ TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
   EXPECT_EQ(snapshot(*reloaded, path("again.json")), saved);
 }
 
+// A loaded document's lists are saved as they were loaded, whether its token
+// list gives the same lists or not: in the same order and counts, in another
+// order, with other counts, beside an absent token list or none at all, or
+// absent themselves. Loaded straight and the general way (entries too small to
+// be read straight), with an added document after them.
+TEST_F(IndexFileTest, SavesEachLoadedDocumentsListsAsTheyWereWhateverItsTokensGive) {
+  const std::string documents =
+      "{\"DocID\": \"same\", \"TotalTerms\": 3, \"UniqueTerms\": 2, \"Terms\": [\"a\", \"b\"], "
+      "\"TermFreqs\": [2, 1]},"
+      "{\"DocID\": \"order\", \"TotalTerms\": 3, \"UniqueTerms\": 2, \"Terms\": [\"b\", \"a\"], "
+      "\"TermFreqs\": [1, 2]},"
+      "{\"DocID\": \"counts\", \"TotalTerms\": 2, \"UniqueTerms\": 2, \"Terms\": [\"a\", \"b\"], "
+      "\"TermFreqs\": [1, 1]},"
+      "{\"DocID\": \"absent\", \"TotalTerms\": 3, \"UniqueTerms\": 2, \"Terms\": null, "
+      "\"TermFreqs\": []},"
+      "{\"DocID\": \"empty\", \"TotalTerms\": 0, \"UniqueTerms\": 0, \"Terms\": [], "
+      "\"TermFreqs\": []},"
+      "{\"DocID\": \"null tokens\", \"TotalTerms\": 3, \"UniqueTerms\": 2, \"Terms\": [\"a\", \"b\"], "
+      "\"TermFreqs\": [2, 1]},"
+      "{\"DocID\": \"no tokens\", \"TotalTerms\": 1, \"UniqueTerms\": 1, \"Terms\": [\"a\"], "
+      "\"TermFreqs\": [1]}";
+  const std::string rest =
+      "], \"term_index\": [{\"Term\": \"a\", \"DocCount\": 1, \"DocIDs\": [0], \"TermCounts\": [2]}],"
+      " \"tokenized_docs\": [[\"a\", \"b\", \"a\"], [\"a\", \"b\", \"a\"], [\"a\", \"b\", \"a\"],"
+      " [\"a\", \"b\", \"a\"], [], null]}";
+  for (bool straight : {true, false}) {
+    SCOPED_TRACE(straight ? "straight" : "general");
+    std::string text = "{\"doc_index\": [" + documents + rest;
+    // A repeated key is not read straight; the last one counts.
+    if (!straight) text = "{\"doc_index\": [], \"doc_index\": [" + documents + rest;
+    write("lists.json", text);
+    auto index = NewIndex(10, 0);
+    ASSERT_TRUE(Load(*index, path("lists.json"), true).ok());
+    ASSERT_TRUE(index->AddDocument("added", "b c b", kTokens).ok());
+    IndexData loaded, saved;
+    ASSERT_TRUE(readJson(text, loaded).ok());
+    ASSERT_TRUE(readJson(snapshot(*index, path("saved.json")), saved).ok());
+    ASSERT_EQ(saved.DocIndex.size(), loaded.DocIndex.size() + 1);
+    auto savedEntry = saved.DocIndex.begin();
+    for (const std::optional<DocumentEntryRecord>& entry : loaded.DocIndex) {
+      EXPECT_EQ(writeCompact(*savedEntry).value(), writeCompact(entry).value());
+      ++savedEntry;
+    }
+    EXPECT_EQ(index->document(loaded.DocIndex.size()).termFreqs, (std::vector<int32_t>{2, 1}));
+  }
+}
+
 // A loaded term without postings lists gains a posting from an added
 // document: its lists are present from then on, saved with the posting, and
 // the document is found by the term after a reload.
