@@ -244,7 +244,8 @@ void deriveListsFromTokens(NewTables& tables) {
   const size_t count = std::min(tables.docIndex.size(), tables.tokenLists.size());
   std::vector<uint8_t> fromTokens(count, 0);
   constexpr size_t kDocumentsPerRange = 4096;
-  runInParallel((count + kDocumentsPerRange - 1) / kDocumentsPerRange, everyCore(), [&](size_t range) {
+  const size_t ranges = (count + kDocumentsPerRange - 1) / kDocumentsPerRange;
+  runInParallel(ranges, everyCore(), [&](size_t range) {
     DistinctTerms distinct;
     const size_t end = std::min(count, (range + 1) * kDocumentsPerRange);
     for (size_t position = range * kDocumentsPerRange; position < end; ++position) {

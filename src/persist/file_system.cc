@@ -84,7 +84,8 @@ void FileText::grow(std::size_t capacity) {
 void FileText::releasePages(std::size_t begin, std::size_t end) {
   if (begin >= end) return;
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(bytes_.get() + begin) + page - 1) & ~(page - 1);
+  std::uintptr_t first =
+      (reinterpret_cast<std::uintptr_t>(bytes_.get() + begin) + page - 1) & ~(page - 1);
   std::uintptr_t last = reinterpret_cast<std::uintptr_t>(bytes_.get() + end) & ~(page - 1);
   if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }

@@ -365,8 +365,8 @@ TEST_F(IndexFileTest, TakesStoredStatisticsAndMapsRepeatsToTheirLastPosition) {
       {"Term": "t", "DocCount": 1, "DocIDs": [0], "TermCounts": [1], "IDF": 5},
       {"Term": "t", "DocCount": 1, "DocIDs": [1], "TermCounts": [1], "IDF": 7}],
     "doc_index": [
-      {"DocID": "same", "TotalTerms": 1, "UniqueTerms": 1, "Terms": ["t"], "TermFreqs": [1]},
-      {"DocID": "same", "TotalTerms": 1, "UniqueTerms": 1, "Terms": ["t"], "TermFreqs": [1]}],
+    {"DocID": "same", "TotalTerms": 1, "UniqueTerms": 1, "Terms": ["t"], "TermFreqs": [1]},
+    {"DocID": "same", "TotalTerms": 1, "UniqueTerms": 1, "Terms": ["t"], "TermFreqs": [1]}],
     "total_documents": 2, "avg_doc_length": 1, "stats_computed": true,
     "tokenized_docs": [null, ["t"]]})");
   auto index = NewIndex(2, 0);
@@ -501,33 +501,27 @@ TEST_F(IndexFileTest, KeepsLoadedListsOfAnyValuesThroughAddsAndSaves) {
 // A loaded document's lists are saved as they were loaded, whether its token
 // list gives the same lists or not: in the same order and counts, in another
 // order, with other counts, beside an absent token list or none at all, or
-// absent themselves. Loaded straight and the general way (entries too small to
-// be read straight), with an added document after them.
+// absent themselves. Loaded straight and the general way, with an added
+// document after them.
 TEST_F(IndexFileTest, SavesEachLoadedDocumentsListsAsTheyWereWhateverItsTokensGive) {
-  const std::string documents =
-      "{\"DocID\": \"same\", \"TotalTerms\": 3, \"UniqueTerms\": 2, \"Terms\": [\"a\", \"b\"], "
-      "\"TermFreqs\": [2, 1]},"
-      "{\"DocID\": \"order\", \"TotalTerms\": 3, \"UniqueTerms\": 2, \"Terms\": [\"b\", \"a\"], "
-      "\"TermFreqs\": [1, 2]},"
-      "{\"DocID\": \"counts\", \"TotalTerms\": 2, \"UniqueTerms\": 2, \"Terms\": [\"a\", \"b\"], "
-      "\"TermFreqs\": [1, 1]},"
-      "{\"DocID\": \"absent\", \"TotalTerms\": 3, \"UniqueTerms\": 2, \"Terms\": null, "
-      "\"TermFreqs\": []},"
-      "{\"DocID\": \"empty\", \"TotalTerms\": 0, \"UniqueTerms\": 0, \"Terms\": [], "
-      "\"TermFreqs\": []},"
-      "{\"DocID\": \"null tokens\", \"TotalTerms\": 3, \"UniqueTerms\": 2, \"Terms\": [\"a\", \"b\"], "
-      "\"TermFreqs\": [2, 1]},"
-      "{\"DocID\": \"no tokens\", \"TotalTerms\": 1, \"UniqueTerms\": 1, \"Terms\": [\"a\"], "
-      "\"TermFreqs\": [1]}";
-  const std::string rest =
-      "], \"term_index\": [{\"Term\": \"a\", \"DocCount\": 1, \"DocIDs\": [0], \"TermCounts\": [2]}],"
-      " \"tokenized_docs\": [[\"a\", \"b\", \"a\"], [\"a\", \"b\", \"a\"], [\"a\", \"b\", \"a\"],"
-      " [\"a\", \"b\", \"a\"], [], null]}";
+  const std::string documents = R"(
+  {"DocID": "same", "TotalTerms": 3, "UniqueTerms": 2, "Terms": ["a", "b"], "TermFreqs": [2, 1]},
+  {"DocID": "order", "TotalTerms": 3, "UniqueTerms": 2, "Terms": ["b", "a"], "TermFreqs": [1, 2]},
+  {"DocID": "counts", "TotalTerms": 2, "UniqueTerms": 2, "Terms": ["a", "b"], "TermFreqs": [1, 1]},
+  {"DocID": "absent", "TotalTerms": 3, "UniqueTerms": 2, "Terms": null, "TermFreqs": []},
+  {"DocID": "empty", "TotalTerms": 0, "UniqueTerms": 0, "Terms": [], "TermFreqs": []},
+  {"DocID": "null", "TotalTerms": 3, "UniqueTerms": 2, "Terms": ["a", "b"], "TermFreqs": [2, 1]},
+  {"DocID": "no list", "TotalTerms": 1, "UniqueTerms": 1, "Terms": ["a"], "TermFreqs": [1]}],
+  )";
+  const std::string rest = R"(
+  "term_index": [{"Term": "a", "DocCount": 1, "DocIDs": [0], "TermCounts": [2]}],
+  "tokenized_docs": [
+    ["a", "b", "a"], ["a", "b", "a"], ["a", "b", "a"], ["a", "b", "a"], [], null]})";
   for (bool straight : {true, false}) {
     SCOPED_TRACE(straight ? "straight" : "general");
-    std::string text = "{\"doc_index\": [" + documents + rest;
     // A repeated key is not read straight; the last one counts.
-    if (!straight) text = "{\"doc_index\": [], \"doc_index\": [" + documents + rest;
+    std::string text = (straight ? "{\"doc_index\": [" : "{\"doc_index\": [], \"doc_index\": [") +
+                       documents + rest;
     write("lists.json", text);
     auto index = NewIndex(10, 0);
     ASSERT_TRUE(Load(*index, path("lists.json"), true).ok());
