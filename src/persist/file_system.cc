@@ -83,7 +83,9 @@ void FileText::grow(std::size_t capacity) {
 
 void FileText::releasePages(std::size_t begin, std::size_t end) {
   if (begin >= end) return;
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  // Whole large pages, which the buffer prefers: releasing part of one would
+  // first split it into small pages, which costs more than the rest of it.
+  constexpr std::uintptr_t page = std::uintptr_t{2} << 20;
   std::uintptr_t first =
       (reinterpret_cast<std::uintptr_t>(bytes_.get() + begin) + page - 1) & ~(page - 1);
   std::uintptr_t last = reinterpret_cast<std::uintptr_t>(bytes_.get() + end) & ~(page - 1);

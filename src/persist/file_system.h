@@ -47,8 +47,8 @@ Status createDirectories(const std::string& path);
 class FileText {
  public:
   std::string_view text() const { return {bytes_.get(), size_}; }
-  // Gives the memory of the whole pages among the bytes [begin, end) back to
-  // the system, for a text that is read piece by piece and needs no piece
+  // Gives the memory of the whole large pages among the bytes [begin, end)
+  // back to the system, for a text read piece by piece that needs no piece
   // again once it is read. Those bytes then read as zeros.
   void releasePages(std::size_t begin, std::size_t end);
 
