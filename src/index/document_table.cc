@@ -92,7 +92,8 @@ void DocumentTable::deriveFromTokens(std::span<const uint8_t> fromTokens) {
     if (position < fromTokens.size() && fromTokens[position] != 0) {
       rows_[position].flags = kTermsFromTokens;
     } else {
-      std::memmove(lists_.data() + kept, lists_.data() + begin, end - begin);
+      // An empty table has no array at all to move within.
+      if (end > begin) std::memmove(lists_.data() + kept, lists_.data() + begin, end - begin);
       kept += end - begin;
     }
     listEnds_[position] = kept;
