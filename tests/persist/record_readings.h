@@ -2,9 +2,11 @@
 // the fuzzer that hold them to the same outcome: the general reading (the
 // whole record decoded, its limits checked, then restored) and the reading
 // straight from the text in runs. Each gives everything observable of the
-// loaded index, the record that a save with documents writes (without a
-// refresh of the statistics, and nothing for a number that has no JSON form),
-// or nothing where it does not take the text.
+// loaded index, the record that a save writes (without a refresh of the
+// statistics, and nothing for a number that has no JSON form), or nothing
+// where it does not take the text. The document texts are left out: they are
+// rebuilt from the document entries the record holds, and a few bytes of
+// counts may claim texts of gigabytes.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +30,7 @@ namespace quillrank::record_readings {
 
 inline std::optional<std::string> snapshot(const Index& index) {
   JsonWriter writer = JsonWriter::compact();
-  writeIndexData(writer, index, true);
+  writeIndexData(writer, index, false);
   Result<std::string> text = std::move(writer).finish();
   if (!text.ok()) return std::nullopt;
   return std::move(text).value();
