@@ -150,8 +150,8 @@ Result<FileText> readFile(const std::string& path) {
   // of its pages cost as much as reading what it holds.
   size_t expected = static_cast<size_t>(status.st_size);
   FileText content;
-  content.grow(std::max<size_t>(expected + 1, 1 << 16));
   size_t capacity = std::max<size_t>(expected + 1, 1 << 16);
+  content.grow(capacity);
   size_t filled = 0;
   int error = expected >= kPieceBytes ? readInPieces(descriptor, content.bytes_.get(), expected, filled)
                                       : 0;
